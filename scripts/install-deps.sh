@@ -9,7 +9,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-mixer-dev
     libegl-dev libgles-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
     libchipmunk-dev
-    libfreetype-dev fonts-dejavu-core
+    libfreetype-dev fonts-dejavu-core fonts-liberation2
     libstb-dev
     libcurl4-openssl-dev
     libsqlite3-dev

@@ -1,0 +1,136 @@
+#include "ImagePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+Rgba shade(Rgba c, float k)
+{
+    auto f = [k](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * k, 0.f, 255.f)); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+std::string baseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void label(Canvas& c, TextPainter& text, const std::string& s, int cx, int cy, int maxW, int maxSize, Rgba col)
+{
+    const int size = text.fitSize(s, maxW, maxSize);
+    if (size > 0) text.drawCentered(c, s, cx, cy, size, col);
+}
+
+void paintSheet(Canvas& c, const ImageSpec& spec, TextPainter& text)
+{
+    const int cols = spec.width / spec.cellWidth;
+    for (int i = 0; i < spec.cells; ++i) {
+        const int x = (i % cols) * spec.cellWidth;
+        const int y = (i / cols) * spec.cellHeight;
+        // A figure that shifts from cell to cell, so a running animation is visible.
+        const int bob = (i % 4) * spec.cellHeight / 24;
+        const Rgba body = shade(spec.color, 0.8f + 0.05f * static_cast<float>(i % 5));
+        c.fillRoundRect(x + spec.cellWidth / 5, y + spec.cellHeight / 4 + bob, spec.cellWidth * 3 / 5,
+                        spec.cellHeight * 3 / 5 - bob, spec.cellWidth / 8, body);
+        c.fillEllipse(x + spec.cellWidth / 2, y + spec.cellHeight / 6 + bob, spec.cellWidth / 6,
+                      spec.cellHeight / 9, shade(spec.color, 1.2f));
+        c.strokeRect(x, y, spec.cellWidth, spec.cellHeight, 1, Rgba{255, 255, 255, 200});
+        label(c, text, std::to_string(i), x + spec.cellWidth / 2, y + spec.cellHeight / 2, spec.cellWidth - 4,
+              std::min(28, spec.cellHeight / 3), Rgba{255, 255, 255, 255});
+    }
+    label(c, text, baseName(spec.path), spec.width / 2, spec.height - 8, spec.width - 4, 12, Rgba{255, 255, 255, 230});
+}
+} // namespace
+
+Canvas paintImage(const ImageSpec& spec, TextPainter& text)
+{
+    const int w = spec.width, h = spec.height;
+    const std::string name = baseName(spec.path);
+    const Rgba ink{255, 255, 255, 255};
+    switch (spec.style) {
+    case Style::Backdrop: {
+        Canvas c(w, h);
+        c.verticalGradient(shade(spec.color, 1.1f), shade(spec.color, 0.45f));
+        for (int x = 0; x < w; x += std::max(8, w / 12)) c.fillRect(x, 0, 2, h, Rgba{255, 255, 255, 24});
+        label(c, text, name, w / 2, h / 2, w * 3 / 4, std::min(64, h / 4), Rgba{255, 255, 255, 200});
+        return c;
+    }
+    case Style::Strip: {
+        Canvas c(w, h);
+        // Rolling hills whose left and right ends meet, so the strip tiles side by side.
+        for (int x = 0; x < w; ++x) {
+            const double phase = 2.0 * 3.14159265358979 * 3.0 * x / w;
+            const int crest = h / 3 + static_cast<int>((h / 6) * (1.0 + std::sin(phase)));
+            c.fillRect(x, crest, 1, h - crest, shade(spec.color, 0.7f));
+        }
+        label(c, text, name, w / 2, h * 3 / 4, w / 2, 40, ink);
+        return c;
+    }
+    case Style::Object: {
+        Canvas c(w, h);
+        c.fillRoundRect(1, 1, w - 2, h - 2, std::min(w, h) / 6, shade(spec.color, 0.6f));
+        c.fillRoundRect(4, 4, w - 8, h - 8, std::min(w, h) / 6, spec.color);
+        label(c, text, name, w / 2, h / 2, w - 8, std::min(40, h / 3), ink);
+        return c;
+    }
+    case Style::Round: {
+        Canvas c(w, h);
+        c.fillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, shade(spec.color, 0.6f));
+        c.fillEllipse(w / 2, h / 2, w / 2 - 4, h / 2 - 4, spec.color);
+        label(c, text, name, w / 2, h / 2, w * 4 / 5, std::min(32, h / 3), ink);
+        return c;
+    }
+    case Style::Panel: {
+        Canvas c(w, h);
+        const int r = std::max(2, std::min(w, h) / 8);
+        c.fillRoundRect(0, 0, w, h, r, shade(spec.color, 0.5f));
+        c.fillRoundRect(3, 3, w - 6, h - 6, r, spec.color);
+        // Corner marks show whether a stretched nine-slice kept its corners.
+        const int m = std::max(2, r / 2);
+        c.fillRect(2, 2, m, m, ink);
+        c.fillRect(w - 2 - m, 2, m, m, ink);
+        c.fillRect(2, h - 2 - m, m, m, ink);
+        c.fillRect(w - 2 - m, h - 2 - m, m, m, ink);
+        if (h >= 40) label(c, text, name, w / 2, h / 2, w - 2 * r, std::min(28, h / 4), Rgba{255, 255, 255, 160});
+        return c;
+    }
+    case Style::Bullet: {
+        Canvas c(w, h);
+        c.fillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, Rgba{spec.color.r, spec.color.g, spec.color.b, 110});
+        c.fillEllipse(w / 2 + w / 8, h / 2, w / 3, h / 4, spec.color);
+        c.fillEllipse(w / 2 + w / 5, h / 2, w / 6, h / 8, ink);
+        return c;
+    }
+    case Style::Particle: {
+        Canvas c(w, h);
+        for (int ring = w / 2; ring > 0; --ring) {
+            const uint8_t a = static_cast<uint8_t>(255 * (w / 2 - ring + 1) / (w / 2) / 3);
+            c.fillEllipse(w / 2, h / 2, ring, ring, Rgba{255, 255, 255, a});
+        }
+        return c;
+    }
+    case Style::Bar: {
+        Canvas c(w, h);
+        c.fillRoundRect(0, 0, w, h, h / 2, Rgba{30, 30, 30, 230});
+        c.fillRoundRect(3, 3, w - 6, h - 6, h / 2 - 3, spec.color);
+        label(c, text, name, w / 2, h / 2, w - 10, h - 8, ink);
+        return c;
+    }
+    case Style::Clear:
+        return Canvas(w, h);
+    case Style::Sheet: {
+        Canvas c(w, h);
+        paintSheet(c, spec, text);
+        return c;
+    }
+    }
+    return Canvas(w, h);
+}
+
+} // namespace assetgen
