@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PackWriter.h"
+#include "TestEnv.h"
+#include "engine/base/LogCapture.h"
+#include "engine/data/FileUtils.h"
+#include "res/Res.h"
+#include "res/ResDefault.h"
+#include "res/Res_vn.h"
+
+using packwriter::Bytes;
+
+namespace {
+
+void writeBytes(const std::string& path, const Bytes& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+Bytes readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Packs live in a fresh folder that is the only asset root; the writable path is a folder inside it.
+class ResPackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = testenv::makeTempDir("respack");
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths_ = files->getSearchPaths();
+        savedWritable_ = files->getWritablePath();
+        files->setSearchPaths({root_});
+        files->createDirectory(root_ + "datar");
+        files->createDirectory(root_ + "w");
+        files->setWritablePath(root_ + "w/");
+        for (auto& row : ResDefault::R_String) row.clear();
+        for (auto& row : Res_vn::R_String) row.clear();
+    }
+    void TearDown() override
+    {
+        Res::getInstance()->waitSoundUnpacker();
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
+        engine::FileUtils::getInstance()->setWritablePath(savedWritable_);
+    }
+    void put(const std::string& name, const Bytes& data) { writeBytes(root_ + name, data); }
+
+    std::string root_;
+    std::vector<std::string> savedPaths_;
+    std::string savedWritable_;
+};
+
+TEST_F(ResPackTest, StringPackRoundTripTable)
+{
+    struct Case {
+        const char* what;
+        uint8_t key;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"key 0 stores bytes as they are", 0, {"Play", "Shop"}},
+        {"a key that wraps bytes past 255", 0xC3, {"Thông báo", "Đóng", "~\x7F\x01"}},
+        {"empty rows stay empty", 0x5A, {"", "middle", ""}},
+        {"all 28 rows", 7, std::vector<std::string>(28, "row")},
+    };
+    for (const Case& c : cases) {
+        for (auto& row : ResDefault::R_String) row.clear();
+        put("datar/dats126723.dat", packwriter::writeStringPack(c.key, c.rows));
+        Res::initRes(0);
+        for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Res::getString(static_cast<int>(i)), c.rows[i]) << c.what;
+    }
+}
+
+TEST_F(ResPackTest, StringPackLanguageChoosesFileAndTable)
+{
+    put("datar/dats126723.dat", packwriter::writeStringPack(1, {"Close"}));
+    put("datar/datsvn126723.dat", packwriter::writeStringPack(2, {"Đóng"}));
+    Res::initRes(1);
+    EXPECT_EQ(Res::getString(0), "Đóng");
+    EXPECT_EQ(Res_vn::R_String[0], "Đóng");
+    EXPECT_EQ(ResDefault::R_String[0], "");
+    Res::initRes(0);
+    EXPECT_EQ(Res::getString(0), "Close");
+    Res::initRes(5); // any language other than 1 is the default one
+    EXPECT_EQ(Res::getString(0), "Close");
+}
+
+TEST_F(ResPackTest, BrokenStringPacksKeepWhatFits)
+{
+    engine::LogCapture log;
+    ResDefault::R_String[0] = "before";
+    put("datar/dats126723.dat", Bytes{'S', 'T', 'R', '1'});
+    Res::initRes(0);
+    EXPECT_EQ(Res::getString(0), "before") << "a pack under 5 bytes leaves the table unchanged";
+
+    Bytes truncated = packwriter::writeStringPack(9, {"one", "two"});
+    truncated.resize(truncated.size() - 1);
+    put("datar/dats126723.dat", truncated);
+    Res::initRes(0);
+    EXPECT_EQ(Res::getString(0), "one");
+    EXPECT_EQ(Res::getString(1), "") << "the cut entry is not read";
+    EXPECT_TRUE(log.contains("does not fit"));
+
+    std::vector<std::string> many(30);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = "r" + std::to_string(i);
+    put("datar/dats126723.dat", packwriter::writeStringPack(3, many));
+    Res::initRes(0);
+    EXPECT_EQ(Res::getString(27), "r27");
+    EXPECT_TRUE(log.contains("more than 28"));
+    EXPECT_EQ(Res::getString(28), "");
+    EXPECT_TRUE(log.contains("string id 28 is outside"));
+}
+
+TEST_F(ResPackTest, ImagePackRecordsTable)
+{
+    std::vector<packwriter::ImageRecord> records = {
+        {0, 1, "Boss/boss1.png", "datar/a.dat", 0, 100},
+        {200, 2, "Boss/boss2.png", "datar/a.dat", 100, 50},
+        {255, 0, "Boss/boss3.png", "datar/b.dat", 7, 30},
+        {17, 1, "Boss/boss4.png", "", 0, 0},
+    };
+    put("datar/dat1534689.dat", packwriter::writeImagePack(records));
+    Res::initRes(0);
+    Res* res = Res::getInstance();
+    ASSERT_EQ(res->getImageRecordCount(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const DataResZip* rec = res->getImageRecord(static_cast<int>(i));
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->name, records[i].name);
+        ASSERT_EQ(rec->files.size(), 1u);
+        EXPECT_EQ(rec->files[0], records[i].path);
+        EXPECT_EQ(rec->offsets[0], static_cast<int32_t>(records[i].offset));
+        EXPECT_EQ(rec->size, static_cast<int32_t>(records[i].size));
+        EXPECT_EQ(rec->type, records[i].type);
+    }
+    EXPECT_EQ(res->getImageRecord(4), nullptr);
+    EXPECT_EQ(res->getImageRecord(-1), nullptr);
+}
+
+TEST_F(ResPackTest, BrokenImageRecordsStopOrAreRefused)
+{
+    engine::LogCapture log;
+    Bytes pack = packwriter::writeImagePack({{5, 1, "ok.png", "datar/a.dat", 0, 100},
+                                             {5, 1, "short.png", "datar/a.dat", 0, 15},
+                                             {5, 2, "shortjpg.jpg", "datar/a.dat", 0, 21},
+                                             {5, 1, "negative.png", "datar/a.dat", 0x80000000u, 100}});
+    Bytes oversize = packwriter::writeImagePack({{1, 0, "bad.png", "datar/a.dat", 0, 10}});
+    oversize[1] += 3; // record length no longer matches its fields
+    pack.insert(pack.end(), oversize.begin(), oversize.end());
+    put("datar/dat1534689.dat", pack);
+    Res::initRes(0);
+    Res* res = Res::getInstance();
+    ASSERT_EQ(res->getImageRecordCount(), 4u) << "the walk stops at the record that does not fit";
+    EXPECT_EQ(res->getImageRecord(0)->size, 100);
+    EXPECT_EQ(res->getImageRecord(1)->size, 0) << "a PNG record under 16 bytes becomes a plain asset";
+    EXPECT_EQ(res->getImageRecord(2)->size, 0) << "a JPEG record under 22 bytes becomes a plain asset";
+    EXPECT_EQ(res->getImageRecord(3)->size, 0) << "a negative offset is refused";
+    EXPECT_TRUE(log.contains("refused"));
+    EXPECT_TRUE(log.contains("does not fit"));
+
+    Bytes cut = packwriter::writeImagePack({{1, 1, "a.png", "datar/a.dat", 0, 20}, {1, 1, "b.png", "datar/a.dat", 0, 20}});
+    cut.resize(cut.size() - 3);
+    put("datar/dat1534689.dat", cut);
+    Res::initRes(0);
+    EXPECT_EQ(res->getImageRecordCount(), 1u);
+
+    engine::FileUtils::getInstance()->removeFile(root_ + "datar/dat1534689.dat");
+    Res::initRes(0);
+    EXPECT_EQ(res->getImageRecordCount(), 0u);
+}
+
+TEST_F(ResPackTest, NameTablesFollowTheCaseFoldedOrderOfThePaths)
+{
+    auto folded = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    for (int id = 1; id < ResDefault::IMG_COUNT; ++id)
+        EXPECT_LT(folded(ResDefault::R_Img[id - 1]), folded(ResDefault::R_Img[id])) << "image id " << id;
+    for (int id = 1; id < ResDefault::SOUND_COUNT; ++id)
+        EXPECT_LT(folded(ResDefault::R_Sound[id - 1]), folded(ResDefault::R_Sound[id])) << "sound id " << id;
+    Res* res = Res::getInstance();
+    EXPECT_EQ(res->findIdx("Menu/logo.png"), 139);
+    EXPECT_EQ(res->findIdx("menu/logo.png"), -1);
+    EXPECT_EQ(Res::getSound(1), "sound/bg3.mp3");
+    EXPECT_EQ(Res::getFullPathSound(1), "sound/bg3.mp3");
+    engine::LogCapture log;
+    EXPECT_EQ(Res::getImg(180), "");
+    EXPECT_EQ(Res::getSound(-1), "");
+    EXPECT_EQ(log.count("is outside"), 2);
+}
+
+TEST_F(ResPackTest, SoundUnpackerWritesGroupsAndSkipsWhatIsThere)
+{
+    const std::string a = "first sound bytes";
+    const std::string b = "second";
+    const std::string whole = "part one|part two|three";
+    Bytes shared(a.begin(), a.end());
+    shared.insert(shared.end(), b.begin(), b.end());
+    put("datar/s.dat", shared);
+    put("datar/p1.dat", Bytes{'x', 'x', 'p', 'a', 'r', 't', ' ', 'o', 'n', 'e', '|'});
+    const std::string rest = "HEADERpart two|three";
+    put("datar/p2.dat", Bytes(rest.begin(), rest.end()));
+    std::vector<packwriter::SoundRecord> records = {
+        {9, "sound/a.wav", static_cast<uint32_t>(a.size()), {{0, "datar/s.dat"}}},
+        {250, "sound/b.wav", static_cast<uint32_t>(b.size()), {{static_cast<uint32_t>(a.size()), "datar/s.dat"}}},
+        {0, "sound/long.mp3", static_cast<uint32_t>(whole.size()), {{2, "datar/p1.dat"}, {6, "datar/p2.dat"}}},
+        {1, "../escape.wav", 3, {{0, "datar/s.dat"}}},
+        {1, "/tmp/absolute.wav", 3, {{0, "datar/s.dat"}}},
+        {1, "sound/outside.wav", 500, {{0, "datar/s.dat"}}},
+    };
+    put("datar/dat246s1.dat", packwriter::writeSoundPack(records));
+    // A file already there with enough bytes is kept; one cut short is written again.
+    engine::FileUtils::getInstance()->createDirectory(root_ + "w/sound");
+    writeBytes(root_ + "w/sound/b.wav", Bytes{'k', 'e', 'p', 't', '!', '!', '!'});
+    writeBytes(root_ + "w/sound/a.wav", Bytes{'c', 'u', 't'});
+
+    engine::LogCapture log;
+    Res* res = Res::getInstance();
+    ASSERT_TRUE(res->startLosdzSound());
+    res->waitSoundUnpacker();
+    EXPECT_TRUE(res->isLoadSoundDone());
+    EXPECT_EQ(res->getSoundRecords().size(), records.size());
+
+    auto text = [&](const std::string& name) {
+        const Bytes bytes = readBytes(root_ + "w/" + name);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(text("sound/a.wav"), a);
+    EXPECT_EQ(text("sound/b.wav"), "kept!!!");
+    EXPECT_EQ(text("sound/long.mp3"), whole);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(root_ + "escape.wav"));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(root_ + "w/sound/outside.wav"));
+    EXPECT_EQ(log.count("leaves the writable directory"), 2);
+    EXPECT_TRUE(log.contains("lie outside"));
+}
+
+TEST_F(ResPackTest, EmptySoundPackUnpacksNothingAndIsDone)
+{
+    Res* res = Res::getInstance();
+    ASSERT_TRUE(res->startLosdzSound());
+    res->waitSoundUnpacker();
+    EXPECT_TRUE(res->isLoadSoundDone());
+    EXPECT_TRUE(res->getSoundRecords().empty());
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "WidgetTestEnv.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "res/Res.h"
+#include "res/ResDefault.h"
+#include "widgets/MySprite.h"
+
+using namespace engine;
+
+namespace {
+
+struct MinSize {
+    int width;
+    int height;
+};
+
+// Sizes the gameplay and the layouts rely on (at least these).
+const std::map<int, MinSize> kMinimumSizes = {
+    {99, {567, 246}},  {113, {113 * 7, 123 * 2}}, {114, {156 * 7, 123}}, {115, {125 * 7, 110}},
+    {116, {135 * 7, 140}}, {117, {75 * 7, 150}},   {118, {71 * 5, 55}},   {75, {160 * 8, 160}},
+    {78, {50 * 6, 50}},  {107, {50 * 6, 50}},     {105, {92 * 4, 108}},  {95, {160 * 4, 90}},
+    {106, {80 * 4, 60}}, {3, {395 * 5, 350}},     {4, {407 * 5, 380}},   {1, {240, 424}},
+    {2, {240, 355}},     {5, {175, 95}},          {8, {150 * 4, 150}},   {11, {240, 1}},
+    {25, {100, 900}},    {36, {360, 360}},        {37, {564, 360}},      {23, {26, 26}},
+    {21, {8, 8}},        {27, {21, 21}},          {28, {21, 21}},
+};
+
+TEST_F(WidgetTest, EveryImageResolvesThroughThePackAndDecodes)
+{
+    Res* res = Res::getInstance();
+    ASSERT_EQ(res->getImageRecordCount(), static_cast<size_t>(ResDefault::IMG_COUNT));
+    int fromPack = 0;
+    for (int id = 0; id < ResDefault::IMG_COUNT; ++id) {
+        const DataResZip* rec = res->getImageRecord(id);
+        ASSERT_NE(rec, nullptr) << id;
+        EXPECT_EQ(rec->name, ResDefault::R_Img[id]);
+        if (rec->size > 0) ++fromPack;
+        Texture2D* texture = MySprite::getTexttureCacle(id);
+        ASSERT_NE(texture, nullptr) << ResDefault::R_Img[id];
+        const auto min = kMinimumSizes.find(id);
+        if (min != kMinimumSizes.end()) {
+            EXPECT_GE(texture->getPixelsWide(), min->second.width) << ResDefault::R_Img[id];
+            EXPECT_GE(texture->getPixelsHigh(), min->second.height) << ResDefault::R_Img[id];
+        }
+    }
+    EXPECT_GT(fromPack, 100) << "most pictures come from the pack";
+}
+
+TEST_F(WidgetTest, ScreenPicturesHaveTheSizesLayoutsNeed)
+{
+    for (int id : {39, 42, 44, 46, 48, 50, 52, 130, 140, 160, 170}) {
+        Texture2D* t = MySprite::getTexttureCacle(id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getContentSize(), Size(1200, 720)) << ResDefault::R_Img[id];
+    }
+    for (int id : {43, 45, 47, 49, 51, 53}) EXPECT_GE(MySprite::getTexttureCacle(id)->getPixelsWide(), 1250);
+    for (auto pair : {std::make_pair(136, 137), std::make_pair(162, 168)})
+        EXPECT_EQ(MySprite::getTexttureCacle(pair.first)->getContentSize(),
+                  MySprite::getTexttureCacle(pair.second)->getContentSize());
+    const Size map1 = MySprite::getTexttureCacle(154)->getContentSize();
+    for (int id = 155; id <= 159; ++id) EXPECT_EQ(MySprite::getTexttureCacle(id)->getContentSize(), map1);
+    EXPECT_LE(map1.width, 400);
+    EXPECT_LE(map1.height, 400);
+    for (int id : {54, 56, 149, 150}) EXPECT_NEAR(MySprite::getTexttureCacle(id)->getPixelsHigh(), 76, 4);
+}
+
+TEST_F(WidgetTest, EverySoundDecodesThroughTheMixer)
+{
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    for (int id = 0; id < ResDefault::SOUND_COUNT; ++id) {
+        const std::string file = Res::getSound(id);
+        if (id <= 1)
+            EXPECT_TRUE(audio->preloadBackgroundMusic(file)) << file;
+        else
+            EXPECT_TRUE(audio->preloadEffect(file)) << file;
+    }
+}
+
+TEST_F(WidgetTest, EveryFontRendersVietnamese)
+{
+    for (const char* font : {"fonts/UTM Helve.ttf", "fonts/UTM BanqueB.ttf", "fonts/Dimbo_Regular.ttf", "fonts/arial.ttf"}) {
+        Label* label = Label::createWithTTF("Thông báo", font, 30);
+        ASSERT_NE(label, nullptr) << font;
+        EXPECT_GT(label->getContentSize().width, 60) << font;
+        EXPECT_GT(label->getContentSize().height, 20) << font;
+    }
+}
+
+} // namespace
