@@ -71,11 +71,12 @@ public:
     Node* getParent() const { return _parent; }
     /// The scene this node is in, or null.
     Scene* getScene() const;
-    /// Changes local z; the parent re-sorts before its next visit.
+    /// Changes local z; the parent re-sorts before its next visit. The node then counts as the latest
+    /// arrival among siblings of equal z.
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     /// Drawing order across branches; 0 keeps tree order.
-    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return _globalZOrder; }
     /// Sorts children by local z then arrival, if something changed.
     void sortAllChildren();
@@ -203,6 +204,8 @@ public:
 
     // ---- physics ----------------------------------------------------------------------------
     /// Attaches a body (retained); null detaches. Attaching puts the anchor in the node's middle.
+    /// On a running node the old body gets onNodeExit before onDetach and the new one onNodeEnter
+    /// after onAttach, so a body is in a world exactly while its node runs.
     void setPhysicsBody(PhysicsBody* body);
     PhysicsBody* getPhysicsBody() const { return _physicsBody; }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/event/Event.h"
+
+namespace engine {
+
+/// A named event; it reaches the custom listeners registered under the same name. The user data
+/// is not owned.
+class EventCustom : public Event {
+public:
+    explicit EventCustom(std::string name) : Event(Type::Custom), _name(std::move(name)) {}
+    const std::string& getEventName() const { return _name; }
+    void setUserData(void* data) { _userData = data; }
+    void* getUserData() const { return _userData; }
+
+private:
+    std::string _name;
+    void* _userData = nullptr;
+};
+
+} // namespace engine

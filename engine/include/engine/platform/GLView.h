@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/event/EventKeyboard.h"
+
+namespace engine {
+
+class Touch;
+
+/// How the design space is mapped onto the frame. Only exact fit is supported: each axis is
+/// stretched by its own factor, so the whole design space fills the whole frame.
+enum class ResolutionPolicy { EXACT_FIT };
+
+/// The surface the director draws into and the source of input.
+///
+/// Sizes: the frame size is the surface in frame pixels; on desktops the window is the frame size times
+/// the frame zoom factor. The design resolution (1200 x 720 for the game) is stretched over the frame:
+/// scaleX = frame width / design width, scaleY likewise, whatever the zoom. Input arrives in frame
+/// pixels with y down and is converted to design coordinates (y up) before dispatch.
+/// Backends (SDL window, EGL headless) override the GL hooks; this base draws nothing and reports
+/// `isOpenGLReady() == false`, which makes it a view for input-only and headless runs.
+/// Lifetime: reference counted; the director retains the view it is given (setOpenGLView).
+class GLView : public Ref {
+public:
+    using Factory = std::function<GLView*(const std::string& title)>;
+
+    /// A view from the installed factory (the launcher installs the SDL or EGL one), or a plain base view.
+    /// Autoreleased.
+    static GLView* create(const std::string& title);
+    static void setFactory(Factory factory);
+
+    ~GLView() override;
+
+    virtual void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return _frameSize; }
+    /// Window pixels per frame pixel on desktops; does not change the design scale.
+    virtual void setFrameZoomFactor(float zoom);
+    float getFrameZoomFactor() const { return _frameZoomFactor; }
+    /// Pixel size of the framebuffer drawn into (default: frame size times zoom, rounded).
+    virtual void getFramebufferSize(int* width, int* height) const;
+
+    virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// Zero until set.
+    const Size& getDesignResolutionSize() const { return _designResolutionSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    /// With exact fit the whole design space is visible.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return Vec2(); }
+    /// Frame pixels (y down) to design coordinates (y up).
+    Vec2 convertFrameToDesign(const Vec2& framePoint) const;
+
+    const std::string& getViewName() const { return _viewName; }
+
+    // ---- input: coordinates in frame pixels, y down --------------------------------------------
+    void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleKey(EventKeyboard::KeyCode code, bool pressed);
+    /// Touches between their begin and end.
+    size_t getActiveTouchCount() const { return _activeTouches.size(); }
+
+    /// The on-screen keyboard state (input method open or closed).
+    virtual void setIMEKeyboardState(bool open) { _imeKeyboardOpen = open; }
+    bool isIMEKeyboardOpen() const { return _imeKeyboardOpen; }
+
+    // ---- backend hooks -----------------------------------------------------------------------
+    virtual bool isOpenGLReady() { return false; }
+    virtual void makeCurrent() {}
+    virtual void swapBuffers() {}
+    /// Reads platform events and forwards them to the handle* functions.
+    virtual void pollEvents() {}
+    virtual bool windowShouldClose() { return false; }
+    /// Called by the director when it ends; releases platform resources, not the object.
+    virtual void end() {}
+
+protected:
+    explicit GLView(const std::string& viewName);
+    void updateScale();
+
+    std::string _viewName;
+    Size _frameSize;
+    float _frameZoomFactor = 1.f;
+    Size _designResolutionSize;
+    ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
+    float _scaleX = 1.f;
+    float _scaleY = 1.f;
+    bool _imeKeyboardOpen = false;
+
+private:
+    enum class Phase { Moved, Ended, Cancelled };
+    void handleTouchesOther(Phase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
+
+    /// Retained, by platform pointer id.
+    std::map<intptr_t, Touch*> _activeTouches;
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
+
+namespace engine {
+
+class SpriteFrame;
+
+/// One frame of an Animation: a sprite frame shown for `delayUnits` x the animation's delay per unit.
+class AnimationFrame : public Ref {
+public:
+    static AnimationFrame* create(SpriteFrame* frame, float delayUnits);
+    ~AnimationFrame() override;
+
+    SpriteFrame* getSpriteFrame() const { return _frame; }
+    float getDelayUnits() const { return _delayUnits; }
+
+private:
+    AnimationFrame() = default;
+
+    SpriteFrame* _frame = nullptr;
+    float _delayUnits = 1.f;
+};
+
+/// A frame sequence played by Animate: frames (retained), seconds per delay unit, number of loops
+/// and whether the sprite gets its original frame back when the animation ends.
+class Animation : public Ref {
+public:
+    static Animation* create();
+    /// Each frame one delay unit long.
+    static Animation* createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delayPerUnit = 0.f,
+                                             unsigned int loops = 1);
+
+    void addSpriteFrame(SpriteFrame* frame, float delayUnits = 1.f);
+    const Vector<AnimationFrame*>& getFrames() const { return _frames; }
+    float getDelayPerUnit() const { return _delayPerUnit; }
+    void setDelayPerUnit(float seconds) { _delayPerUnit = seconds; }
+    unsigned int getLoops() const { return _loops; }
+    void setLoops(unsigned int loops) { _loops = loops; }
+    bool getRestoreOriginalFrame() const { return _restoreOriginalFrame; }
+    void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
+    float getTotalDelayUnits() const { return _totalDelayUnits; }
+    /// One loop, in seconds.
+    float getDuration() const { return _totalDelayUnits * _delayPerUnit; }
+
+private:
+    Animation() = default;
+
+    Vector<AnimationFrame*> _frames;
+    float _delayPerUnit = 0.f;
+    float _totalDelayUnits = 0.f;
+    unsigned int _loops = 1;
+    bool _restoreOriginalFrame = false;
+};
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+// Conversions and input checks shared by the physics sources. Chipmunk works in double precision;
+// the engine in float pixels.
+
+#include <chipmunk/chipmunk.h>
+
+#include <cmath>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+namespace physics {
+
+inline cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
+inline Vec2 toVec2(const cpVect& v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+inline bool isFinite(float v) { return std::isfinite(v); }
+inline bool isFinite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool isFinite(const Size& s) { return std::isfinite(s.width) && std::isfinite(s.height); }
+inline bool isFinite(const cpVect& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+/// The smallest extent a shape may have, in pixels: Chipmunk divides by areas and lengths.
+constexpr float kMinExtent = 1.f;
+
+constexpr const char* kTag = "physics";
+
+} // namespace physics
+} // namespace engine

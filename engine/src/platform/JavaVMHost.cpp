@@ -1,0 +1,169 @@
+#include "engine/platform/JavaVMHost.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/platform/JniHelper.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kTag = "JavaVMHost";
+
+struct HostState {
+    std::mutex mutex;
+    bool attempted = false;
+    bool running = false;
+    std::string loaderClass;
+};
+
+HostState& host()
+{
+    static auto* s = new HostState();
+    return *s;
+}
+
+std::string joinClassPath(const std::vector<std::string>& entries)
+{
+    std::string joined;
+    for (const auto& entry : entries) {
+        if (entry.empty()) continue;
+        if (!joined.empty()) joined += ':';
+        joined += entry;
+    }
+    return joined;
+}
+
+std::string systemProperty(JNIEnv* env, const char* name)
+{
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, "java/lang/System", "getProperty",
+                                        "(Ljava/lang/String;)Ljava/lang/String;"))
+        return std::string();
+    jstring key = JniHelper::newString(env, name);
+    if (!key) return std::string();
+    auto value = static_cast<jstring>(env->CallStaticObjectMethod(info.classID, info.methodID, key));
+    env->DeleteLocalRef(key);
+    if (JniHelper::checkAndClearException(env, "System.getProperty")) return std::string();
+    std::string text = JniHelper::jstring2string(env, value);
+    if (value) env->DeleteLocalRef(value);
+    return text;
+}
+
+} // namespace
+
+bool JavaVMHost::start(const Config& config)
+{
+    HostState& h = host();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    if (h.running) {
+        ENGINE_LOGE(kTag, "a JVM already runs in this process; start ignored");
+        return false;
+    }
+    // Opened at run time rather than resolved at link time, so a machine without the JDK still starts the game.
+    // The handle stays open for the life of the process, like the JVM.
+    void* jvm = dlopen(config.jvmLibrary.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!jvm) {
+        ENGINE_LOGW(kTag, "no JVM: cannot open %s (%s)", config.jvmLibrary.c_str(), dlerror());
+        return false;
+    }
+    using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
+    auto createJavaVM = reinterpret_cast<CreateJavaVM>(dlsym(jvm, "JNI_CreateJavaVM"));
+    if (!createJavaVM) {
+        ENGINE_LOGE(kTag, "%s has no JNI_CreateJavaVM", config.jvmLibrary.c_str());
+        return false;
+    }
+    if (h.attempted) {
+        // HotSpot refuses a second JNI_CreateJavaVM in one process, even after a failed or destroyed one.
+        ENGINE_LOGE(kTag, "a JVM was already attempted in this process; start ignored");
+        return false;
+    }
+    h.attempted = true;
+
+    std::vector<std::string> strings;
+    strings.push_back("-Djava.class.path=" + joinClassPath(config.classPath));
+    for (const auto& option : config.options) strings.push_back(option);
+
+    std::vector<JavaVMOption> options;
+    for (auto& text : strings) options.push_back(JavaVMOption{const_cast<char*>(text.c_str()), nullptr});
+    if (config.vfprintfHook)
+        options.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(config.vfprintfHook)});
+
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    const jint created = createJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    if (created != JNI_OK || !vm) {
+        ENGINE_LOGE(kTag, "JNI_CreateJavaVM failed with %d (class path \"%s\")", static_cast<int>(created),
+                    joinClassPath(config.classPath).c_str());
+        return false;
+    }
+    JniHelper::setJavaVM(vm);
+
+    const std::string version = systemProperty(env, "java.specification.version");
+    if (version != "17")
+        ENGINE_LOGW(kTag, "JVM reports version \"%s\"; the engine is built against JDK 17", version.c_str());
+    ENGINE_LOGI(kTag, "JVM %s started from %s", version.c_str(), systemProperty(env, "java.home").c_str());
+
+    // This thread created the JVM, so FindClass here resolves through the app class loader; keep that loader
+    // for lookups from threads attached later.
+    if (!JniHelper::captureClassLoader(config.loaderClass.c_str())) {
+        ENGINE_LOGE(kTag, "loader class %s is not on the class path \"%s\"", config.loaderClass.c_str(),
+                    joinClassPath(config.classPath).c_str());
+        return false;
+    }
+    h.loaderClass = config.loaderClass;
+    h.running = true;
+    return true;
+}
+
+bool JavaVMHost::loadNativeLibrary(const std::string& path)
+{
+    std::string loaderClass;
+    {
+        HostState& h = host();
+        std::lock_guard<std::mutex> lock(h.mutex);
+        if (!h.running) {
+            ENGINE_LOGE(kTag, "no JVM: native library %s not loaded", path.c_str());
+            return false;
+        }
+        loaderClass = h.loaderClass;
+    }
+    const JniCallStatus status =
+        JniHelper::callStaticVoidMethod(loaderClass.c_str(), "load", "(Ljava/lang/String;)V", path);
+    if (status != JniCallStatus::Ok) {
+        ENGINE_LOGE(kTag, "native library %s not loaded through %s.load", path.c_str(), loaderClass.c_str());
+        return false;
+    }
+    ENGINE_LOGI(kTag, "native library %s loaded", path.c_str());
+    return true;
+}
+
+bool JavaVMHost::isRunning()
+{
+    HostState& h = host();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    return h.running;
+}
+
+std::string JavaVMHost::libraryPathOf(const void* addressInside)
+{
+    Dl_info info{};
+    if (!addressInside || dladdr(addressInside, &info) == 0 || !info.dli_fname) return std::string();
+    // System.load wants an absolute path; the loader may have recorded a relative one.
+    char resolved[PATH_MAX];
+    if (!realpath(info.dli_fname, resolved)) return info.dli_fname;
+    return resolved;
+}
+
+} // namespace engine

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "GLSceneFixture.h"
+#include "TestEnv.h"
+#include "engine/base/LogCapture.h"
+#include "engine/data/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// Images written into a fresh asset folder that FileUtils searches first.
+class ImageLoadTest : public GLSceneTest {
+protected:
+    void SetUp() override
+    {
+        GLSceneTest::SetUp();
+        dir_ = testenv::makeTempDir(std::string("render_") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        savedPaths_ = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->addSearchPath(dir_, true);
+    }
+    void TearDown() override
+    {
+        TextureCache::getInstance()->waitForQueue();
+        Director::getInstance()->mainLoop(1.f / 60.f); // deliver any completion still queued
+        TextureCache::getInstance()->removeAllTextures();
+        FileUtils::getInstance()->setSearchPaths(savedPaths_);
+        GLSceneTest::TearDown();
+    }
+    std::string dir_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(ImageLoadTest, JpegUnderPngNameDecodesByMagicBytes)
+{
+    writeFile(dir_ + "photo.png", encodeJpeg(32, 16, Color4B(200, 40, 40, 255)));
+    Texture2D* texture = TextureCache::getInstance()->addImage("photo.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 32);
+    EXPECT_EQ(texture->getPixelsHigh(), 16);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("photo.png"), texture);
+
+    Sprite* sprite = Sprite::create("photo.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), texture); // cached under the name as given
+    EXPECT_EQ(sprite->getContentSize(), Size(32, 16));
+    sprite->setPosition(Vec2(600, 360));
+    scene_->addChild(sprite);
+    frame();
+    EXPECT_TRUE(near(pixel(600, 360), Color4B(200, 40, 40, 255), 8));
+}
+
+TEST_F(ImageLoadTest, PngUnderJpgNameDecodesToo)
+{
+    const std::vector<uint8_t> png = encodePng(4, 4, [](int, int) { return kGreen; });
+    EXPECT_EQ(Image::sniffFormat(png.data(), png.size()), Image::Format::Png);
+    writeFile(dir_ + "really_png.jpg", png);
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile("really_png.jpg"));
+    EXPECT_EQ(image.getFileFormat(), Image::Format::Png);
+    ASSERT_EQ(image.getDataLen(), 4u * 4u * 4u);
+    EXPECT_EQ(image.getData()[1], 255);
+}
+
+std::vector<uint8_t> truncated(std::vector<uint8_t> bytes, size_t keep)
+{
+    bytes.resize(std::min(keep, bytes.size()));
+    return bytes;
+}
+
+// Noise does not compress: the PNG's pixel data spans many bytes, so cutting it loses rows.
+Color4B noise(int x, int y)
+{
+    const unsigned v = static_cast<unsigned>(x * 73856093) ^ static_cast<unsigned>(y * 19349663);
+    return Color4B(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16), 255);
+}
+
+struct BadImageCase {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;
+    const char* logged; // part of the logged reason
+};
+
+void PrintTo(const BadImageCase& c, std::ostream* os) { *os << c.name; }
+
+const BadImageCase kBadImages[] = {
+    {"Empty", [] { return std::vector<uint8_t>(); }, "not a PNG or JPEG"},
+    {"TextFile", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}; },
+     "not a PNG or JPEG"},
+    {"SignatureOnly", [] { return truncated(encodePng(64, 64, noise), 8); }, "PNG"},
+    {"TruncatedPng", [] { auto png = encodePng(64, 64, noise); return truncated(png, png.size() / 2); }, "PNG"},
+    {"CorruptPngData",
+     [] {
+         auto png = encodePng(64, 64, noise);
+         for (size_t i = 60; i < png.size() - 20; ++i) png[i] = static_cast<uint8_t>(png[i] ^ 0x5A);
+         return png;
+     },
+     "PNG"},
+    {"TruncatedJpegHeader", [] { return truncated(encodeJpeg(64, 64, kRed), 40); }, "JPEG"},
+    {"TooWide", [] { return encodePng(9000, 1, [](int, int) { return kRed; }); }, "outside 1..8192"},
+};
+
+class BadImageTest : public ImageLoadTest, public ::testing::WithParamInterface<BadImageCase> {};
+
+TEST_P(BadImageTest, GivesNullAndLogsTheName)
+{
+    const BadImageCase& c = GetParam();
+    const std::string name = std::string("bad_") + c.name + ".png";
+    writeFile(dir_ + name, c.bytes());
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageFile(name));
+    EXPECT_EQ(image.getDataLen(), 0u);
+    EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr);
+    EXPECT_EQ(Sprite::create(name), nullptr);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(name), nullptr);
+    EXPECT_TRUE(log.contains(name)) << c.name;
+    EXPECT_TRUE(log.contains(c.logged)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadImageTest, ::testing::ValuesIn(kBadImages),
+                         [](const ::testing::TestParamInfo<BadImageCase>& p) { return p.param.name; });
+
+TEST_F(ImageLoadTest, MissingFileIsLoggedNotFatal)
+{
+    LogCapture log;
+    EXPECT_EQ(TextureCache::getInstance()->addImage("nowhere/missing.png"), nullptr);
+    EXPECT_TRUE(log.contains("nowhere/missing.png"));
+}
+
+TEST_F(ImageLoadTest, AsyncLoadCallsBackOnTheMainThreadAfterAFrame)
+{
+    writeFile(dir_ + "async.png", encodePng(16, 8, [](int, int) { return kBlue; }));
+    const std::thread::id mainThread = std::this_thread::get_id();
+    int calls = 0;
+    Texture2D* got = nullptr;
+    std::thread::id calledOn;
+    TextureCache::getInstance()->addImageAsync("async.png", [&](Texture2D* texture) {
+        ++calls;
+        got = texture;
+        calledOn = std::this_thread::get_id();
+    });
+    TextureCache::getInstance()->waitForQueue();
+    EXPECT_EQ(calls, 0) << "decoded on the worker; the upload waits for the main thread";
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("async.png"), nullptr);
+    Director::getInstance()->mainLoop(1.f / 60.f);
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(calledOn, mainThread);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->getPixelsWide(), 16);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("async.png"), got);
+
+    // Cached now: the callback comes at once with the same texture.
+    Texture2D* again = nullptr;
+    TextureCache::getInstance()->addImageAsync("async.png", [&](Texture2D* texture) { again = texture; });
+    EXPECT_EQ(again, got);
+}
+
+TEST_F(ImageLoadTest, AsyncFailuresCallBackWithNullInRequestOrder)
+{
+    writeFile(dir_ + "broken.png", truncated(encodePng(32, 32, noise), 100));
+    writeFile(dir_ + "fine.png", encodePng(2, 2, [](int, int) { return kRed; }));
+    LogCapture log;
+    std::vector<std::string> order;
+    std::vector<Texture2D*> results;
+    for (const char* name : {"missing_async.png", "broken.png", "fine.png"}) {
+        TextureCache::getInstance()->addImageAsync(name, [&order, &results, name](Texture2D* texture) {
+            order.push_back(name);
+            results.push_back(texture);
+        });
+    }
+    TextureCache::getInstance()->waitForQueue();
+    Director::getInstance()->mainLoop(1.f / 60.f);
+    ASSERT_EQ(order, (std::vector<std::string>{"missing_async.png", "broken.png", "fine.png"}));
+    EXPECT_EQ(results[0], nullptr);
+    EXPECT_EQ(results[1], nullptr);
+    EXPECT_NE(results[2], nullptr);
+    EXPECT_TRUE(log.contains("missing_async.png"));
+    EXPECT_TRUE(log.contains("broken.png"));
+}
+
+TEST_F(ImageLoadTest, DecodingRunsOnManyThreadsAtOnce)
+{
+    const std::vector<uint8_t> png = encodePng(48, 48, noise);
+    const std::vector<uint8_t> bad = truncated(png, png.size() / 3);
+    std::vector<std::thread> threads;
+    std::vector<int> ok(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                Image image;
+                const std::vector<uint8_t>& bytes = (i + t) % 2 ? png : bad;
+                if (image.initWithImageData(bytes.data(), bytes.size(), "threaded")) ++ok[static_cast<size_t>(t)];
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(ok[static_cast<size_t>(t)], 10);
+}
+
+TEST_F(ImageLoadTest, RemoveTextureForgetsTheKey)
+{
+    writeFile(dir_ + "gone.png", encodePng(2, 2, [](int, int) { return kRed; }));
+    Texture2D* texture = TextureCache::getInstance()->addImage("gone.png");
+    ASSERT_NE(texture, nullptr);
+    texture->retain();
+    TextureCache::getInstance()->removeTexture(texture);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("gone.png"), nullptr);
+    EXPECT_EQ(texture->getReferenceCount(), 1u);
+    texture->release();
+    ASSERT_NE(TextureCache::getInstance()->addImage("gone.png"), nullptr);
+    TextureCache::getInstance()->removeTextureForKey("gone.png");
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("gone.png"), nullptr);
+}
+
+TEST_F(ImageLoadTest, ScreenshotIsTopRowFirst)
+{
+    Sprite* marker = Sprite::createWithTexture(solidTexture(100, 50, kRed));
+    marker->setAnchorPoint(Vec2(0, 1));
+    marker->setPosition(Vec2(0, 720)); // the top-left corner of the screen
+    scene_->addChild(marker);
+    frame();
+    const std::string path = dir_ + "shot.png";
+    ASSERT_TRUE(view_->saveScreenshot(path));
+    Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(path));
+    ASSERT_EQ(shot.getWidth(), WIDTH);
+    ASSERT_EQ(shot.getHeight(), HEIGHT);
+    const uint8_t* topLeft = shot.getData();
+    EXPECT_TRUE(near(Color4B(topLeft[0], topLeft[1], topLeft[2], topLeft[3]), kRed));
+    const uint8_t* bottomLeft = shot.getData() + static_cast<size_t>(HEIGHT - 1) * WIDTH * 4;
+    EXPECT_TRUE(near(Color4B(bottomLeft[0], bottomLeft[1], bottomLeft[2], bottomLeft[3]), kBlack));
+}
+
+} // namespace
