@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -132,11 +133,15 @@ double msPerFrame(int count, int textureCount, bool interleaved)
 {
     SpriteField field(count, textureCount, interleaved);
     field.frame();
-    const int frames = 8;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) field.frame();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / frames;
+    // Median of several frames: other work on the machine shows up as outliers, not as a shift.
+    std::vector<double> ms;
+    for (int i = 0; i < 15; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        field.frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + 7, ms.end());
+    return ms[7];
 }
 
 /// Bisects the sprite count between 0 and 400,000 (to within 250) for the largest one drawn within 16.7 ms.

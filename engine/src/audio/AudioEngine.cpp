@@ -110,28 +110,6 @@ AudioEngine::AudioState AudioEngine::getState(int audioId)
     return state().channelOf(audioId) >= 0 ? AudioState::Playing : AudioState::Error;
 }
 
-bool AudioEngine::preload(const std::string& file)
-{
-    ENGINE_AUDIO_RECORD("preload", file);
-    if (!AudioDevice::open()) return false;
-    return state().chunk(file, "preload") != nullptr;
-}
-
-void AudioEngine::uncache(const std::string& file)
-{
-    ENGINE_AUDIO_RECORD("uncache", file);
-    if (!AudioDevice::isOpen()) return;
-    MultiState& s = state();
-    auto found = s.chunks.find(file);
-    if (found == s.chunks.end()) return;
-    for (int i = 0; i < AudioDevice::kMultiChannelCount; ++i) {
-        const int channel = AudioDevice::kMultiFirstChannel + i;
-        if (Mix_GetChunk(channel) == found->second) Mix_HaltChannel(channel);
-    }
-    Mix_FreeChunk(found->second);
-    s.chunks.erase(found);
-}
-
 void AudioEngine::end()
 {
     ENGINE_AUDIO_RECORD("end");

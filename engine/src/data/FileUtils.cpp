@@ -37,7 +37,9 @@ std::string defaultWritablePath()
     const char* home = std::getenv("HOME");
     if (home && *home == '/') return withSlash(home) + ".local/share/rungun/";
     // No usable home (a bare CI container): the working directory still works.
-    return withSlash(fs::current_path().string()) + "rungun/";
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    return ec ? std::string("./rungun/") : withSlash(cwd.string()) + "rungun/";
 }
 
 // Writes all of `size` bytes, retrying short writes and EINTR.
@@ -178,16 +180,16 @@ long FileUtils::getFileSize(const std::string& filename) const
 bool FileUtils::isDirectoryExist(const std::string& path) const
 {
     if (path.empty()) return false;
-    std::string full = path;
-    if (full.front() != '/') {
-        std::vector<std::string> roots = getSearchPaths();
-        for (const std::string& root : roots) {
-            struct stat st {};
-            if (::stat((root + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    auto isDir = [](const std::string& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    if (path.front() != '/') {
+        for (const std::string& root : getSearchPaths()) {
+            if (isDir(root + path)) return true;
         }
     }
-    struct stat st {};
-    return ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return isDir(path);
 }
 
 bool FileUtils::createDirectory(const std::string& path)

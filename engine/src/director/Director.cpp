@@ -70,10 +70,14 @@ void Director::replaceScene(Scene* scene)
     assignRetained(_nextScene, scene);
 }
 
-void Director::exitScene(Scene* scene)
+void Director::endRunningScene()
 {
+    Scene* scene = _runningScene;
+    if (!scene) return;
+    // Still the running scene while it exits, as on a replacement.
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();
+    _runningScene = nullptr;
     scene->release();
 }
 
@@ -82,11 +86,18 @@ void Director::setNextScene()
     Scene* next = _nextScene;
     _nextScene = nullptr;
     Scene* old = _runningScene;
-    // The running scene is the new one before the old one exits, so exit code that asks the director
-    // sees where the game is going.
+    if (next == old) {
+        // Replacing a scene with itself changes nothing; drop the reference replaceScene took.
+        next->release();
+        return;
+    }
+    // The old scene is still the running one while it exits, so exit code that asks the director finds it.
+    if (old) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
     _runningScene = next;
-    if (old) exitScene(old);
-    if (next == old) return;
+    if (old) old->release();
     next->onEnter();
     if (next->isRunning()) next->onEnterTransitionDidFinish();
 }
@@ -153,10 +164,7 @@ void Director::purge()
         _nextScene->release();
         _nextScene = nullptr;
     }
-    if (Scene* scene = _runningScene) {
-        _runningScene = nullptr;
-        exitScene(scene);
-    }
+    endRunningScene();
     if (_view) _view->end();
     AutoreleasePool::current()->clear();
     ENGINE_LOGI(kTag, "ended after %u frames", _totalFrames);
@@ -203,10 +211,7 @@ void Director::resetForTests()
         _nextScene->release();
         _nextScene = nullptr;
     }
-    if (Scene* scene = _runningScene) {
-        _runningScene = nullptr;
-        exitScene(scene);
-    }
+    endRunningScene();
     _scheduler->unscheduleAll();
     _scheduler->clearMainThreadQueue();
     _actionManager->removeAllActions();

@@ -92,8 +92,8 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const
 void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry)
 {
     // After every entry of lower or equal priority: equal priorities keep the order they were added in.
-    auto at = std::upper_bound(_updates.begin(), _updates.end(), entry->priority,
-                               [](int priority, const std::unique_ptr<UpdateEntry>& e) { return priority < e->priority; });
+    auto later = [](int priority, const std::unique_ptr<UpdateEntry>& e) { return priority < e->priority; };
+    auto at = std::upper_bound(_updates.begin(), _updates.end(), entry->priority, later);
     _updates.insert(at, std::move(entry));
 }
 

@@ -347,7 +347,9 @@ const std::vector<EventListener*>& EventDispatcher::sortedListeners(const std::s
             graph.push_back(listener);
         }
     }
-    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->_fixedPriority < b->_fixedPriority; };
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        return a->_fixedPriority < b->_fixedPriority;
+    };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
     if (!graph.empty()) {
@@ -432,7 +434,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
         if (touch) heldTouches.pushBack(touch);
     }
     Vector<EventListener*> oneByOne;
-    for (EventListener* listener : sortedListeners(EventListenerTouchOneByOne::LISTENER_ID)) oneByOne.pushBack(listener);
+    for (EventListener* listener : sortedListeners(EventListenerTouchOneByOne::LISTENER_ID)) {
+        oneByOne.pushBack(listener);
+    }
     Vector<EventListener*> allAtOnce;
     for (EventListener* listener : sortedListeners(EventListenerTouchAllAtOnce::LISTENER_ID)) {
         allAtOnce.pushBack(listener);

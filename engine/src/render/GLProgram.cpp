@@ -197,6 +197,7 @@ int GLProgram::getUniformLocation(const std::string& name) const
 void GLProgram::setUniformValue(const std::string& name, const UniformValue& value)
 {
     _uniformValues[name] = value;
+    ++_uniformVersion;
 }
 
 void GLProgram::setUniformFloat(const std::string& name, float value)

@@ -83,6 +83,12 @@ GLProgramCache* GLProgramCache::getInstance()
     return &instance;
 }
 
+GLProgramCache::~GLProgramCache()
+{
+    // Process exit: without a current context the GL deletes are no-ops and the driver frees the rest.
+    purge();
+}
+
 GLProgram* GLProgramCache::getGLProgram(const std::string& key)
 {
     const auto it = _programs.find(key);

@@ -116,7 +116,13 @@ struct Renderer::Impl {
     GLuint vbo = 0;
     GLuint ibo = 0;
     Texture2D* whiteTexture = nullptr;
+    GLProgram* texturedProgram = nullptr;
+    GLProgram* alphaTestProgram = nullptr;
+    GLProgram* a8Program = nullptr;
     GLuint boundProgram = 0;
+    GLProgram* boundProgramObject = nullptr;
+    uint32_t boundUniformVersion = 0;
+    bool projectionDirty = true;
     GLuint boundTexture = 0;
     BlendFunc boundBlend{0, 0};
     bool blendKnown = false;
@@ -226,6 +232,8 @@ struct Renderer::Impl {
     void invalidateCache()
     {
         boundProgram = 0;
+        boundProgramObject = nullptr;
+        projectionDirty = true;
         boundTexture = 0;
         blendKnown = false;
         for (bool& e : enabledAttribs) e = false;
@@ -238,15 +246,21 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
     }
 
-    GLProgram* resolveProgram(const DrawCommand& cmd) const
+    /// Looked up once a frame: a string-keyed lookup per draw would cost more than the draw.
+    void fetchBuiltinPrograms()
     {
         GLProgramCache* cache = GLProgramCache::getInstance();
-        if (state.stencilWriting && state.alphaThreshold < 1.f)
-            return cache->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST);
+        texturedProgram = cache->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR);
+        alphaTestProgram = cache->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST);
+        a8Program = cache->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_A8_COLOR);
+    }
+
+    GLProgram* resolveProgram(const DrawCommand& cmd) const
+    {
+        if (state.stencilWriting && state.alphaThreshold < 1.f) return alphaTestProgram;
         if (cmd.program) return cmd.program;
-        if (cmd.texture && cmd.texture->getPixelFormat() == Texture2D::PixelFormat::A8)
-            return cache->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_A8_COLOR);
-        return cache->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR);
+        if (cmd.texture && cmd.texture->getPixelFormat() == Texture2D::PixelFormat::A8) return a8Program;
+        return texturedProgram;
     }
 
     void flush()
@@ -258,17 +272,30 @@ struct Renderer::Impl {
             batchIndices.clear();
             return;
         }
-        // Used again for every batch: kept uniform values (alpha threshold, game code) may have changed.
-        if (state.stencilWriting && state.alphaThreshold < 1.f)
+        if (state.stencilWriting && state.alphaThreshold < 1.f &&
+            program->getUniformLocation(GLProgram::UNIFORM_NAME_ALPHA_VALUE) >= 0)
             program->setUniformFloat(GLProgram::UNIFORM_NAME_ALPHA_VALUE, state.alphaThreshold);
-        program->use(projection);
-        boundProgram = program->getProgram();
+        // Same program, same uniforms, same projection: the GL state from the last batch still holds.
+        const bool programChanged = program != boundProgramObject || boundProgram != program->getProgram();
+        if (programChanged || projectionDirty || boundUniformVersion != program->getUniformVersion()) {
+            program->use(projection);
+            boundProgram = program->getProgram();
+            boundProgramObject = program;
+            boundUniformVersion = program->getUniformVersion();
+            projectionDirty = false;
+        }
         if (boundTexture != batchTexture) {
             ENGINE_GL_CHECK(glBindTexture(GL_TEXTURE_2D, batchTexture));
             boundTexture = batchTexture;
         }
         if (!blendKnown || boundBlend != batchBlend) {
-            ENGINE_GL_CHECK(glBlendFunc(batchBlend.src, batchBlend.dst));
+            // For "over" blends the target's alpha is composited as over too (src + dst (1 - src.a)),
+            // whatever the colour factors: otherwise straight-alpha drawing leaves a render texture
+            // partly transparent where it drew opaque pixels.
+            if (batchBlend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA)
+                ENGINE_GL_CHECK(glBlendFuncSeparate(batchBlend.src, batchBlend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+            else
+                ENGINE_GL_CHECK(glBlendFunc(batchBlend.src, batchBlend.dst));
             boundBlend = batchBlend;
             blendKnown = true;
         }
@@ -280,6 +307,18 @@ struct Renderer::Impl {
                                      static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint16_t)),
                                      batchIndices.data(), GL_STREAM_DRAW));
 
+        if (programChanged) bindAttributes(program);
+        ENGINE_GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_SHORT,
+                                       nullptr));
+        ++drawCalls;
+        drawnVertices += batchVertices.size();
+        batchVertices.clear();
+        batchIndices.clear();
+    }
+
+    /// Points the program's attributes into the vertex buffer; the pointers survive re-uploads of it.
+    void bindAttributes(GLProgram* program)
+    {
         bool wanted[16] = {};
         const int pos = program->getAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION);
         const int col = program->getAttribLocation(GLProgram::ATTRIBUTE_NAME_COLOR);
@@ -309,12 +348,6 @@ struct Renderer::Impl {
                 enabledAttribs[i] = wanted[i];
             }
         }
-        ENGINE_GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_SHORT,
-                                       nullptr));
-        ++drawCalls;
-        drawnVertices += batchVertices.size();
-        batchVertices.clear();
-        batchIndices.clear();
     }
 
     void appendDraw(const DrawCommand& cmd)
@@ -353,6 +386,7 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(state.fbo));
         glViewport(0, 0, state.width, state.height);
         orthoMatrix(state.projWidth, state.projHeight, projection);
+        projectionDirty = true;
         if (state.scissorOn) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(state.scissor[0], state.scissor[1], state.scissor[2], state.scissor[3]);
@@ -503,6 +537,11 @@ Renderer::~Renderer()
 
 void Renderer::beginFrame(const Size& designSize, int framebufferWidth, int framebufferHeight)
 {
+    if (_impl->open.size() > 1) {
+        // A push without its pop must not swallow the whole next frame.
+        ENGINE_LOGE(TAG, "beginFrame with %zu group(s) still open; closing them", _impl->open.size() - 1);
+        _impl->open.resize(1);
+    }
     if (designSize.width > 0.f && designSize.height > 0.f) _designSize = designSize;
     _impl->framebufferWidth = std::max(1, framebufferWidth);
     _impl->framebufferHeight = std::max(1, framebufferHeight);
@@ -527,6 +566,7 @@ void Renderer::render()
         d.open.resize(1);
     }
     d.initGL();
+    d.fetchBuiltinPrograms();
     d.invalidateCache();
     d.drawCalls = 0;
     d.drawnVertices = 0;

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -65,20 +66,20 @@ struct TextureCache::AsyncWorker {
                 busy = true;
             }
             // Reading and decoding touch neither GL nor the cache; the upload waits for the main thread.
-            Image* image = new Image();
+            // Shared ownership: a dropped main-thread queue (director reset) still frees the image.
+            std::shared_ptr<Image> image(new Image(), [](Image* i) { i->release(); });
             std::vector<uint8_t> bytes;
             if (!FileUtils::getInstance()->getContents(request.name, &bytes)) {
                 ENGINE_LOGE(TAG, "async '%s': file not found", request.name.c_str());
-                image->release();
-                image = nullptr;
+                image.reset();
             } else if (!image->initWithImageData(bytes.data(), bytes.size(), request.name)) {
-                image->release();
-                image = nullptr;
+                image.reset();
             }
             std::string name = std::move(request.name);
             AsyncCallback callback = std::move(request.callback);
-            Director::getInstance()->getScheduler()->runOnMainThread(
-                [name, callback, image]() { TextureCache::getInstance()->finishAsync(name, callback, image); });
+            Director::getInstance()->getScheduler()->runOnMainThread([name, callback, image]() {
+                TextureCache::getInstance()->finishAsync(name, callback, image.get());
+            });
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 busy = false;
@@ -163,11 +164,10 @@ void TextureCache::addImageAsync(const std::string& name, AsyncCallback callback
     _worker->wake.notify_one();
 }
 
-void TextureCache::finishAsync(const std::string& name, const AsyncCallback& callback, Image* image)
+void TextureCache::finishAsync(const std::string& name, const AsyncCallback& callback, const Image* image)
 {
     Texture2D* texture = getTextureForKey(name);
     if (!texture && image) texture = addImage(image, name);
-    if (image) image->release();
     if (callback) callback(texture);
 }
 

@@ -381,7 +381,8 @@ void Node::setColor(const Color3B& color)
 
 void Node::updateDisplayedColor(const Color3B& parentColor)
 {
-    _displayedColor = Color3B(multiplyChannel(_realColor.r, parentColor.r), multiplyChannel(_realColor.g, parentColor.g),
+    _displayedColor = Color3B(multiplyChannel(_realColor.r, parentColor.r),
+                              multiplyChannel(_realColor.g, parentColor.g),
                               multiplyChannel(_realColor.b, parentColor.b));
     if (_cascadeColorEnabled) {
         for (Node* child : _children) child->updateDisplayedColor(_displayedColor);

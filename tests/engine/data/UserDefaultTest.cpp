@@ -5,6 +5,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,6 +220,9 @@ struct BrokenStoreCase {
     bool asDirectory; // a directory where the file should be: cannot be opened at all
     std::string bytes;
 };
+
+// Test names instead of raw bytes in failure messages.
+void PrintTo(const BrokenStoreCase& c, std::ostream* os) { *os << c.name; }
 
 class UserDefaultBroken : public UserDefaultTest, public ::testing::WithParamInterface<BrokenStoreCase> {};
 

@@ -54,7 +54,10 @@ public:
         layer->autorelease();
         return layer;
     }
-    void onKeyPressed(Key code, Event*) override { _log->push_back("pressed " + std::to_string(static_cast<int>(code))); }
+    void onKeyPressed(Key code, Event*) override
+    {
+        _log->push_back("pressed " + std::to_string(static_cast<int>(code)));
+    }
     void onKeyReleased(Key code, Event*) override
     {
         _log->push_back("released " + std::to_string(static_cast<int>(code)));

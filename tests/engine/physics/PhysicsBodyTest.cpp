@@ -184,6 +184,26 @@ TEST_F(BodyTest, StaticBodyMovedByItsNodeCarriesWhatStandsOnIt)
     EXPECT_EQ(0.f, platform->getPhysicsBody()->getVelocity().y) << "a still node gives a still body";
 }
 
+TEST_F(BodyTest, ABodyRidingAMovingNodeMovesWithItOnly)
+{
+    // The rider is a child of a moving platform, held by a velocity limit of 0 and standing on a
+    // solid child of the platform: it must follow the platform, neither sinking nor drifting.
+    constexpr BodyKind kLandKind{"land", 2, 1, 184, false};
+    constexpr BodyKind kStanding{"standing body", 17, 1, 1, false};
+    world->setGravity(Vec2(0.f, -1000.f));
+    Node* land = addBox(kLandKind, Vec2(300.f, 200.f), Size(160.f, 40.f));
+    addBox(kStanding, Vec2(80.f, 20.f), Size(160.f, 40.f), land);
+    Node* rider = addBox(kPlayer, Vec2(80.f, 60.f), Size(40.f, 40.f), land);
+    rider->getPhysicsBody()->setGravityEnable(true);
+    rider->getPhysicsBody()->setVelocityLimit(0.f);
+    for (int i = 1; i <= 60; ++i) {
+        land->setPosition(Vec2(300.f + 3.f * static_cast<float>(i), 200.f + std::sin(static_cast<float>(i) * 0.1f)));
+        frames(1);
+    }
+    EXPECT_TRUE(near(Vec2(80.f, 60.f), rider->getPosition(), 0.05f));
+    EXPECT_TRUE(near(land->convertToWorldSpace(Vec2(80.f, 60.f)), rider->getPhysicsBody()->getPosition(), 0.05f));
+}
+
 TEST_F(BodyTest, DynamicBodyMovesItsNodeThroughTheParentTransform)
 {
     Node* parent = Node::create();

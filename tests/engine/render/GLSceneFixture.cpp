@@ -6,9 +6,7 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/TextureCache.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "StbImageWriter.h"
 
 namespace rendertest {
 
@@ -84,15 +82,6 @@ Texture2D* solidTexture(int w, int h, Color4B color)
     return makeTexture(w, h, [color](int, int) { return color; });
 }
 
-namespace {
-void appendBytes(void* context, void* data, int size)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-} // namespace
-
 std::vector<uint8_t> encodePng(int w, int h, const std::function<Color4B(int, int)>& paint)
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -105,9 +94,7 @@ std::vector<uint8_t> encodePng(int w, int h, const std::function<Color4B(int, in
             p[2] = c.b;
             p[3] = c.a;
         }
-    std::vector<uint8_t> out;
-    stbi_write_png_to_func(appendBytes, &out, w, h, 4, rgba.data(), w * 4);
-    return out;
+    return stbwriter::png(w, h, rgba);
 }
 
 std::vector<uint8_t> encodeJpeg(int w, int h, Color4B color)
@@ -118,9 +105,7 @@ std::vector<uint8_t> encodeJpeg(int w, int h, Color4B color)
         rgb[i + 1] = color.g;
         rgb[i + 2] = color.b;
     }
-    std::vector<uint8_t> out;
-    stbi_write_jpg_to_func(appendBytes, &out, w, h, 3, rgb.data(), 95);
-    return out;
+    return stbwriter::jpeg(w, h, rgb);
 }
 
 ::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance)

@@ -109,11 +109,8 @@ int drawHalfRedFrame()
     int w = 0, h = 0;
     view->getFramebufferSize(&w, &h);
     if (w != 1200 || h != 720) return 3;
-    // mainLoop would swap the buffers; draw the same way without the swap so the back buffer is readable.
-    view->makeCurrent();
-    director->getRenderer()->beginFrame(director->getWinSize(), w, h);
-    scene->visit(director->getRenderer(), AffineTransform::identity(), 0);
-    director->getRenderer()->render();
+    // A whole frame, swap included: the screenshot path reads the shown frame afterwards.
+    director->mainLoop(1.f / 60.f);
     std::vector<uint8_t> pixels;
     if (!view->readPixels(&pixels) || pixels.size() != static_cast<size_t>(w) * h * 4) return 4;
     const uint8_t* left = &pixels[(360u * 1200u + 100u) * 4u];

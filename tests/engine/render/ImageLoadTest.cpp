@@ -85,7 +85,7 @@ std::vector<uint8_t> truncated(std::vector<uint8_t> bytes, size_t keep)
 // Noise does not compress: the PNG's pixel data spans many bytes, so cutting it loses rows.
 Color4B noise(int x, int y)
 {
-    const unsigned v = static_cast<unsigned>(x * 73856093) ^ static_cast<unsigned>(y * 19349663);
+    const unsigned v = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
     return Color4B(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16), 255);
 }
 

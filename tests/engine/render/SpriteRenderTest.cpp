@@ -290,3 +290,40 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchingTest, ::testing::ValuesIn(kBatchCases),
                          [](const ::testing::TestParamInfo<BatchCase>& param) { return param.param.name; });
 
 } // namespace
+
+namespace {
+
+TEST_F(SpriteTest, CachedObjectsStayValidUnderAnotherView)
+{
+    // Built under the suite's view: texture, built-in program, renderer buffers.
+    Texture2D* texture = solidTexture(40, 40, kGreen);
+    texture->retain();
+    frame();
+    {
+        GLViewEGL* other = GLViewEGL::create("second-view", 200, 100);
+        ASSERT_NE(other, nullptr);
+        other->setDesignResolutionSize(200, 100, ResolutionPolicy::EXACT_FIT);
+        Director::getInstance()->setOpenGLView(other);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(Vec2(100, 50));
+        scene_->addChild(sprite);
+        Director::getInstance()->mainLoop(1.f / 60.f);
+        std::vector<uint8_t> pixels;
+        ASSERT_TRUE(other->readPixels(&pixels));
+        const uint8_t* centre = &pixels[(50u * 200u + 100u) * 4u];
+        EXPECT_TRUE(near(Color4B(centre[0], centre[1], centre[2], centre[3]), kGreen));
+        other->end();
+        sprite->removeFromParent();
+    }
+    // And back: the first view still draws with the same objects.
+    Director::getInstance()->setOpenGLView(view_);
+    view_->makeCurrent();
+    Sprite* again = Sprite::createWithTexture(texture);
+    again->setPosition(Vec2(600, 360));
+    scene_->addChild(again);
+    frame();
+    EXPECT_TRUE(near(pixel(600, 360), kGreen));
+    texture->release();
+}
+
+} // namespace

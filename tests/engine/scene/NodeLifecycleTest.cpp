@@ -185,7 +185,8 @@ TEST_F(NodeLifecycleTest, CallFuncMayRemoveAndFreeTheNodeRunningIt)
     Scene* scene = runScene();
     Probe* doomed = Probe::create("doomed", &log);
     scene->addChild(doomed);
-    doomed->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([doomed] { doomed->removeFromParent(); }),
+    doomed->runAction(Sequence::create(DelayTime::create(0.05f),
+                                       CallFunc::create([doomed] { doomed->removeFromParent(); }),
                                        MoveBy::create(1.f, Vec2(10.f, 0.f))));
     step(10);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -223,7 +224,31 @@ TEST_F(NodeLifecycleTest, ReplaceSceneExitsOldAfterUpdatesAndEntersNew)
     log.clear();
     step();
     EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
-    EXPECT_EQ(log, (Log{"exit-cb old running", "exited old", "cleanup old", "dead old", "enter-cb new", "entered new"}));
+    EXPECT_EQ(log,
+              (Log{"exit-cb old running", "exited old", "cleanup old", "dead old", "enter-cb new", "entered new"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NodeLifecycleTest, ReplacingTheRunningSceneWithItselfChangesNothing)
+{
+    Scene* scene = runScene();
+    Probe* child = Probe::create("kept", &log);
+    scene->addChild(child);
+    Scene* seenDuringExit = nullptr;
+    child->setOnExitCallback([&] { seenDuringExit = Director::getInstance()->getRunningScene(); });
+    log.clear();
+    Director::getInstance()->replaceScene(scene);
+    step(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(child->isRunning());
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+
+    Director::getInstance()->replaceScene(Scene::create());
+    step();
+    EXPECT_EQ(seenDuringExit, scene) << "the old scene is the running one while it exits";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/platform/Device.h"
@@ -16,6 +17,9 @@ struct LocaleCase {
     const char* lang;
     const char* expected;
 };
+
+// Test names instead of raw bytes in failure messages.
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceLanguage : public ::testing::TestWithParam<LocaleCase> {
 protected:

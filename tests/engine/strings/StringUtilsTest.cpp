@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/base/StringUtils.h"
@@ -15,6 +16,9 @@ struct ValidCase {
     std::string utf8;
     std::u16string utf16;
 };
+
+// Test names instead of raw bytes in failure messages.
+void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
 
 class Utf8Valid : public ::testing::TestWithParam<ValidCase> {};
 
@@ -50,6 +54,9 @@ struct InvalidUtf8 {
     std::string bytes;
 };
 
+// Test names instead of raw bytes in failure messages.
+void PrintTo(const InvalidUtf8& c, std::ostream* os) { *os << c.name; }
+
 class Utf8Invalid : public ::testing::TestWithParam<InvalidUtf8> {};
 
 TEST_P(Utf8Invalid, FailsAndClearsOutput)
@@ -84,6 +91,9 @@ struct InvalidUtf16 {
     const char* name;
     std::u16string units;
 };
+
+// Test names instead of raw bytes in failure messages.
+void PrintTo(const InvalidUtf16& c, std::ostream* os) { *os << c.name; }
 
 class Utf16Invalid : public ::testing::TestWithParam<InvalidUtf16> {};
 

@@ -13,7 +13,7 @@ class AudioEngine {
 public:
     static constexpr int INVALID_AUDIO_ID = -1;
 
-    enum class AudioState { Error = -1, Initializing = 0, Playing = 1 };
+    enum class AudioState { Error = -1, Playing = 1 };
 
     /// Plays `file` (volume 0..1); returns its audio id (>= 0) or INVALID_AUDIO_ID.
     static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
@@ -23,10 +23,6 @@ public:
     static void setVolume(int audioId, float volume);
     /// Playing while the sound lasts; Error for unknown, stopped or finished ids.
     static AudioState getState(int audioId);
-    /// Loads a file ahead of play2d.
-    static bool preload(const std::string& file);
-    /// Stops the sounds of `file` and frees its data.
-    static void uncache(const std::string& file);
     static void end();
 };
 

@@ -31,6 +31,7 @@ public:
     bool isFileExist(const std::string& filename) const;
     /// Size in bytes, -1 when absent.
     long getFileSize(const std::string& filename) const;
+    /// Absolute paths as given; relative ones under any search root, then from the working directory.
     bool isDirectoryExist(const std::string& path) const;
     /// Creates the directory and its missing parents; true when it exists afterwards.
     bool createDirectory(const std::string& path);

@@ -30,7 +30,8 @@ public:
     /// Runs the first scene; it enters at once. With a scene already running it replaces it.
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the end of the current frame's updates (before drawing): the old
-    /// scene exits and is cleaned up, the new one enters.
+    /// scene exits (still reported as the running scene while it does) and is cleaned up, the new one
+    /// enters. Replacing a scene with itself does nothing.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
 
@@ -89,7 +90,7 @@ private:
     void setNextScene();
     void drawScene();
     void purge();
-    void exitScene(Scene* scene);
+    void endRunningScene();
 
     Scheduler* _scheduler;
     ActionManager* _actionManager;

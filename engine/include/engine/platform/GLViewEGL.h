@@ -12,7 +12,9 @@ namespace engine {
 /// the device platform as a fallback) that draws into its own framebuffer object (RGBA8 colour
 /// texture + depth 24 / stencil 8). Used by tests, CI and the launcher's headless mode.
 /// The frame size is the framebuffer size; setFrameSize rebuilds the framebuffer. The view owns the
-/// context; end() (or destruction) tears it down. Main thread only.
+/// context; end() (or destruction) tears it down. All views' contexts share one object space, so
+/// textures, shader programs and the renderer's buffers outlive the view that made them (framebuffer
+/// objects do not: each view has its own). Main thread only.
 class GLViewEGL : public GLView {
 public:
     /// Autoreleased view of `width` x `height` pixels with its context current, or null (logged with

@@ -56,7 +56,8 @@ public:
     void setForegroundCallback(std::function<void()> callback) { _onForeground = std::move(callback); }
     bool isInBackground() const { return _inBackground; }
 
-    /// The back buffer as RGBA8 rows from top to bottom (call before swapBuffers).
+    /// The back buffer as RGBA8 rows from top to bottom. Mesa keeps the shown frame there after
+    /// swapBuffers; with other drivers read before the swap.
     bool readPixels(std::vector<uint8_t>* rgbaTopDown);
     bool saveScreenshot(const std::string& path);
 

@@ -82,6 +82,8 @@ public:
     void setUniformMat4(const std::string& name, const float* columnMajor16);
 
     uint32_t getProgram() const { return _program; }
+    /// Bumped by every uniform set: lets the renderer skip re-sending unchanged values.
+    uint32_t getUniformVersion() const { return _uniformVersion; }
     /// glUseProgram plus the kept uniforms and u_mvp / u_texture. Used by the renderer.
     void use(const float* mvpColumnMajor16);
 
@@ -103,6 +105,7 @@ private:
     std::map<std::string, UniformValue> _uniformValues;
     int _mvpLocation = -1;
     int _textureLocation = -1;
+    uint32_t _uniformVersion = 0;
 };
 
 } // namespace engine

@@ -18,7 +18,8 @@ public:
     static constexpr const char* SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST = "ShaderPositionTextureColorAlphaTest";
     /// Vertex colour only.
     static constexpr const char* SHADER_POSITION_COLOR = "ShaderPositionColor";
-    /// Alpha from an A8 texture times the vertex colour (glyph atlases); colour stays as given.
+    /// Alpha from an A8 texture times the vertex colour (glyph atlases); the colour is not premultiplied,
+    /// so draw with BlendFunc::alphaNonPremultiplied(). Picked by default for A8 textures.
     static constexpr const char* SHADER_POSITION_TEXTURE_A8_COLOR = "ShaderPositionTextureA8Color";
 
     static GLProgramCache* getInstance();
@@ -32,6 +33,7 @@ public:
 
 private:
     GLProgramCache() = default;
+    ~GLProgramCache();
     GLProgram* buildBuiltin(const std::string& key);
 
     std::map<std::string, GLProgram*> _programs;

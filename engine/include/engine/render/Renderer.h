@@ -28,7 +28,9 @@ struct Quad {
     Vertex2D bl, br, tl, tr;
 };
 
-/// Source and destination blend factors, as the GL enum values (GL_ONE, GL_SRC_ALPHA, ...).
+/// Source and destination blend factors, as the GL enum values (GL_ONE, GL_SRC_ALPHA, ...), for the
+/// colour channels. When the destination factor is ONE_MINUS_SRC_ALPHA the target's alpha is blended
+/// as "over" (ONE, ONE_MINUS_SRC_ALPHA), so render textures keep correct coverage.
 struct BlendFunc {
     uint32_t src = 1;
     uint32_t dst = 0x0303;
@@ -64,7 +66,8 @@ struct BlendFunc {
 /// of their arrays. A null texture draws untextured (plain vertex colour); a null program takes the
 /// built-in one that fits. Textures and programs are retained until the commands are issued.
 /// The Director owns one renderer; all calls are main-thread only. Construction does no GL work:
-/// GL objects are created on the first render() with a current context.
+/// GL objects are created on the first render() with a current context and reused under any later
+/// context that shares objects with it (the headless views all do).
 class Renderer {
 public:
     Renderer();
@@ -125,9 +128,8 @@ public:
     /// Commands queued so far in this frame (draws, customs, groups).
     size_t getQueuedCommandCount() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     Impl* _impl;
     Color4F _clearColor{0.f, 0.f, 0.f, 1.f};
     Size _designSize{1200.f, 720.f};

@@ -41,13 +41,13 @@ public:
     /// Stops the worker and releases all textures (end of the GL context).
     void purge();
 
+private:
     struct AsyncWorker;
 
-private:
     TextureCache();
     ~TextureCache();
-    /// Main-thread half of an async load.
-    void finishAsync(const std::string& name, const AsyncCallback& callback, Image* image);
+    /// Main-thread half of an async load; `image` is null when reading or decoding failed.
+    void finishAsync(const std::string& name, const AsyncCallback& callback, const Image* image);
 
     std::unordered_map<std::string, Texture2D*> _textures;
     std::unique_ptr<AsyncWorker> _worker;

@@ -2,26 +2,11 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/AnimationFrame.h"
 
 namespace engine {
 
 class SpriteFrame;
-
-/// One frame of an Animation: a sprite frame shown for `delayUnits` x the animation's delay per unit.
-class AnimationFrame : public Ref {
-public:
-    static AnimationFrame* create(SpriteFrame* frame, float delayUnits);
-    ~AnimationFrame() override;
-
-    SpriteFrame* getSpriteFrame() const { return _frame; }
-    float getDelayUnits() const { return _delayUnits; }
-
-private:
-    AnimationFrame() = default;
-
-    SpriteFrame* _frame = nullptr;
-    float _delayUnits = 1.f;
-};
 
 /// A frame sequence played by Animate: frames (retained), seconds per delay unit, number of loops
 /// and whether the sprite gets its original frame back when the animation ends.

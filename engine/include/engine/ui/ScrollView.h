@@ -47,7 +47,7 @@ public:
     void setContainer(Node* container);
     Node* getContainer() const { return _container; }
 
-    void setViewSize(const Size& size);
+    virtual void setViewSize(const Size& size);
     const Size& getViewSize() const { return _viewSize; }
     /// The container's content size: the scrollable area (setContentSize sets it too).
     void setContentSize(const Size& size) override;

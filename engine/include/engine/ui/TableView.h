@@ -65,9 +65,10 @@ public:
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
     void setDirection(Direction direction) override;
-    void setViewSize(const Size& size);
+    void setViewSize(const Size& size) override;
 
-    /// Recycles every cell, lays the table out again from the data source and fills the view.
+    /// Recycles every cell, lays the table out again from the data source, scrolls back to the start
+    /// and fills the view.
     void reloadData();
     /// The oldest free cell (autoreleased), taken off the free list; null when none is free.
     TableViewCell* dequeueCell();
@@ -75,8 +76,6 @@ public:
     TableViewCell* cellAtIndex(long idx);
     /// Asks the data source for the cell at `idx` again and puts it in place.
     void updateCellAtIndex(long idx);
-    void insertCellAtIndex(long idx);
-    void removeCellAtIndex(long idx);
 
     /// Cell index at an offset in container coordinates (fill order applied, clamped to the cells that
     /// exist), or -1 when the layout finds none.
@@ -103,9 +102,12 @@ protected:
     virtual long layoutIndexFromOffset(const Vec2& offset);
     /// Where cell `idx` starts. Default: (position, 0) horizontally, (0, position) otherwise.
     virtual Vec2 layoutOffsetFromIndex(long idx);
-    /// Sets the container's content size from the cell positions, and resets the offset to the start
-    /// when the direction changed since the last call.
+    /// Sets the container's content size from the cell positions, then resetOffsetIfDirectionChanged().
     virtual void updateContentSize();
+    /// Scrolls back to the start of the list (left end, or top of a vertical container) when the
+    /// direction differs from the one seen at the last call (reloadData forgets it). Overrides of
+    /// updateContentSize call it after setting the content size.
+    void resetOffsetIfDirectionChanged();
     /// Refills the cell position list: count + 1 entries, entry i where cell i starts along the scroll
     /// axis, the last the total length.
     virtual void updateCellPositions();
@@ -132,6 +134,7 @@ protected:
 private:
     TableViewCell* _touchedCell = nullptr; // retained while highlighted
     bool _filling = false;
+    unsigned _scrollNotices = 0;
 };
 
 } // namespace engine

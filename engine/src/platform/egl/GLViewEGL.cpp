@@ -30,6 +30,19 @@ EGLDisplay openDisplay()
     }
     return EGL_NO_DISPLAY;
 }
+
+/// A context that is never made current and never destroyed: every view's context shares its objects,
+/// so textures, programs and buffers made under one view stay valid under the next (tests make many).
+EGLContext shareRoot(EGLDisplay display, EGLConfig config, const EGLint* attribs)
+{
+    static EGLDisplay rootDisplay = EGL_NO_DISPLAY;
+    static EGLContext root = EGL_NO_CONTEXT;
+    if (root == EGL_NO_CONTEXT || rootDisplay != display) {
+        root = eglCreateContext(display, config, EGL_NO_CONTEXT, attribs);
+        rootDisplay = display;
+    }
+    return root;
+}
 } // namespace
 
 GLViewEGL* GLViewEGL::create(const std::string& name, int width, int height)
@@ -84,7 +97,7 @@ bool GLViewEGL::initContext(int width, int height)
         }
     }
     const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    EGLContext context = eglCreateContext(display, config, shareRoot(display, config, contextAttribs), contextAttribs);
     if (context == EGL_NO_CONTEXT) {
         ENGINE_LOGE(TAG, "'%s': eglCreateContext failed (0x%x)", _viewName.c_str(), eglGetError());
         end();

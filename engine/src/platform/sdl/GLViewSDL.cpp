@@ -156,7 +156,8 @@ void GLViewSDL::makeCurrent()
 
 void GLViewSDL::swapBuffers()
 {
-    if (_window) SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+    if (!_window) return;
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
 }
 
 void GLViewSDL::end()
@@ -282,11 +283,17 @@ void GLViewSDL::handleSdlEvent(const void* sdlEvent)
 bool GLViewSDL::readPixels(std::vector<uint8_t>* rgbaTopDown)
 {
     if (!isOpenGLReady()) return false;
-    makeCurrent();
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), _context);
     int w = 0, h = 0;
     getFramebufferSize(&w, &h);
+    GLint previous = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &previous);
+    // Not the front buffer: under X (Xvfb, GLX on Mesa) it reads back as zeros, while Mesa's copy swap
+    // leaves the shown frame in the back buffer; offscreen pbuffers only have that one.
     glReadBuffer(GL_BACK);
-    return gl::readFramebuffer(0, w, h, rgbaTopDown);
+    const bool ok = gl::readFramebuffer(0, w, h, rgbaTopDown);
+    glReadBuffer(static_cast<GLenum>(previous));
+    return ok;
 }
 
 bool GLViewSDL::saveScreenshot(const std::string& path)

@@ -95,9 +95,19 @@ public final class Script {
      * ({@code defaultStatus} when none is scripted) on the scripted thread after the scripted delay.
      */
     public static void answer(String call, int defaultStatus, IntConsumer deliver) {
+        answer(call, defaultStatus, "caller", 0, deliver);
+    }
+
+    /**
+     * As {@link #answer(String, int, IntConsumer)}, for a stand-in that answers the way its phone counterpart does:
+     * when the call scripts no thread or delay, the keys {@code default.thread} and {@code default.delayMs} apply,
+     * and failing those {@code defaultThread} and {@code defaultDelayMs}.
+     */
+    public static void answer(String call, int defaultStatus, String defaultThread, long defaultDelayMs,
+                              IntConsumer deliver) {
         final int status = getInt(call + ".status", defaultStatus);
-        final long delayMs = Math.max(0, getInt(call + ".delayMs", 0));
-        final String mode = get(call + ".thread", "caller");
+        final long delayMs = Math.max(0, getInt(call + ".delayMs", getInt("default.delayMs", (int) defaultDelayMs)));
+        final String mode = get(call + ".thread", get("default.thread", defaultThread));
         Runnable run = () -> {
             pause(delayMs);
             deliver.accept(status);

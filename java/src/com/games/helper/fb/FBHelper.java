@@ -1,6 +1,12 @@
 package com.games.helper.fb;
 
-/** Desktop stand-in of the phone's FBHelper; its methods come with the bridge that calls them. */
+import com.games.desktop.CallRecorder;
+
+/** Desktop stand-in of the phone's social-network helper; calls are recorded. */
 public final class FBHelper {
     private FBHelper() {}
+
+    public static void logEvent(String name) {
+        CallRecorder.record("FBHelper", "logEvent", name);
+    }
 }

@@ -1,0 +1,9 @@
+#include "services/DeviceHelper.h"
+
+#include "services/BridgeCall.h"
+
+std::string DeviceHelper::getDeviceId()
+{
+    return BridgeCall::callString("com/games/activities/GameActivity", "getDeviceId", "()Ljava/lang/String;",
+                                  "getDeviceId");
+}

@@ -1,0 +1,220 @@
+// Desktop launcher: options, the JVM, a window or a headless view, the game's launch and the frame loop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/GLViewEGL.h"
+#include "engine/platform/GLViewSDL.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/JavaVMHost.h"
+#include "engine/platform/JniHelper.h"
+#include "frame/AppDelegate.h"
+#include "frame/AppInitHook.h"
+#include "frame/AppManager.h"
+
+namespace {
+
+const char* const kTag = "game_desktop";
+
+struct Options {
+    bool headless = false;
+    bool noJava = false;
+    long frames = -1; // -1: until the window closes or the director ends
+    int width = 1200;
+    int height = 720;
+    std::string screenshot;
+    std::string lang;
+    std::string writable;
+};
+
+void printUsage()
+{
+    std::printf(
+        "usage: game_desktop [options]\n"
+        "  --headless          no window: an offscreen GL view stepped at 1/60 s\n"
+        "  --frames N          stop after N frames\n"
+        "  --size WxH          frame size in pixels (default 1200x720)\n"
+        "  --screenshot FILE   write the last frame to a PNG file\n"
+        "  --no-java           do not start the JVM (every Java call then fails and logs)\n"
+        "  --lang CODE         device language code (e.g. en, vi)\n"
+        "  --writable DIR      directory of the saved state and caches\n");
+}
+
+bool parseSize(const char* text, int* width, int* height)
+{
+    int w = 0;
+    int h = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+// Returns 0 to go on, otherwise the exit code (1 bad usage, -1 help shown).
+int parseOptions(int argc, char** argv, Options* options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            options->headless = true;
+        } else if (arg == "--no-java") {
+            options->noJava = true;
+        } else if (arg == "--frames" && hasValue) {
+            char* end = nullptr;
+            const long frames = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || frames < 0) {
+                std::fprintf(stderr, "game_desktop: bad frame count '%s'\n", argv[i]);
+                return 1;
+            }
+            options->frames = frames;
+        } else if (arg == "--size" && hasValue) {
+            if (!parseSize(argv[++i], &options->width, &options->height)) {
+                std::fprintf(stderr, "game_desktop: bad size '%s' (expected WxH)\n", argv[i]);
+                return 1;
+            }
+        } else if (arg == "--screenshot" && hasValue) {
+            options->screenshot = argv[++i];
+        } else if (arg == "--lang" && hasValue) {
+            options->lang = argv[++i];
+        } else if (arg == "--writable" && hasValue) {
+            options->writable = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            printUsage();
+            return -1;
+        } else {
+            std::fprintf(stderr, "game_desktop: unknown or incomplete option '%s'\n", arg.c_str());
+            printUsage();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void startJava()
+{
+    engine::JavaVMHost::Config config;
+    config.classPath.push_back(RUNGUN_DEFAULT_JAR);
+    if (!engine::JavaVMHost::start(config)) {
+        ENGINE_LOGW(kTag, "running without Java");
+        return;
+    }
+    const std::string library = engine::JavaVMHost::libraryPathOf(reinterpret_cast<const void*>(&rungun_app_init));
+    if (library.empty() || !engine::JavaVMHost::loadNativeLibrary(library)) {
+        ENGINE_LOGW(kTag, "the JVM could not bind the game library '%s'", library.c_str());
+    }
+}
+
+engine::GLView* createView(const Options& options)
+{
+    if (options.headless) {
+        engine::GLViewEGL* view = engine::GLViewEGL::create("", options.width, options.height);
+        if (!view) ENGINE_LOGW(kTag, "no headless GL context: running without drawing");
+        return view;
+    }
+    engine::GLViewSDL* view = engine::GLViewSDL::create("RunGun", options.width, options.height, 1.f);
+    if (!view) {
+        ENGINE_LOGW(kTag, "no window could be made: running without drawing");
+        return nullptr;
+    }
+    if (!view->isWindowVisibleToUser()) {
+        ENGINE_LOGW(kTag, "video driver '%s' shows no window (no display?)", view->getVideoDriver().c_str());
+    }
+    view->setBackgroundCallback([]() { AppDelegate::getInstance()->applicationDidEnterBackground(); });
+    view->setForegroundCallback([]() { AppDelegate::getInstance()->applicationWillEnterForeground(); });
+    return view;
+}
+
+unsigned long runWindowed(const Options& options)
+{
+    engine::Director* director = engine::Director::getInstance();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    unsigned long ran = 0;
+    while (!director->isEnded() && (options.frames < 0 || ran < static_cast<unsigned long>(options.frames))) {
+        engine::GLView* view = director->getOpenGLView();
+        if (view) {
+            view->pollEvents();
+            if (view->windowShouldClose()) break;
+        }
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        director->mainLoop(dt);
+        ++ran;
+        const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(interval));
+    }
+    return ran;
+}
+
+bool saveScreenshot(engine::GLView* view, bool headless, const std::string& path)
+{
+    if (!view) {
+        ENGINE_LOGE(kTag, "screenshot '%s': no GL view", path.c_str());
+        return false;
+    }
+    if (headless) return static_cast<engine::GLViewEGL*>(view)->saveScreenshot(path);
+    return static_cast<engine::GLViewSDL*>(view)->saveScreenshot(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    const int parsed = parseOptions(argc, argv, &options);
+    if (parsed != 0) return parsed < 0 ? 0 : parsed;
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->addSearchPath(RUNGUN_DEFAULT_ASSETS_DIR);
+    if (!options.writable.empty()) {
+        std::string dir = options.writable;
+        if (dir.back() != '/') dir += '/';
+        if (!files->createDirectory(dir)) {
+            std::fprintf(stderr, "game_desktop: cannot create the writable directory '%s'\n", dir.c_str());
+            return 1;
+        }
+        files->setWritablePath(dir);
+    }
+    if (!options.lang.empty()) engine::Device::setLanguageCodeOverride(options.lang);
+
+    if (!options.noJava) startJava();
+    rungun_app_init(engine::JniHelper::getEnv(), nullptr);
+    AppDelegate* delegate = AppDelegate::getInstance();
+    delegate->initGLContextAttrs();
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = createView(options);
+    if (view) director->setOpenGLView(view);
+    if (!delegate->applicationDidFinishLaunching()) {
+        ENGINE_LOGE(kTag, "the launch failed");
+        return 1;
+    }
+
+    unsigned long ran = 0;
+    if (options.headless) {
+        engine::HeadlessLoop loop(1.f / 60.f);
+        ran = options.frames < 0 ? loop.runUntilEnded(~0u) : loop.run(static_cast<unsigned int>(options.frames));
+    } else {
+        ran = runWindowed(options);
+    }
+
+    int status = 0;
+    if (!options.screenshot.empty() && !saveScreenshot(view, options.headless, options.screenshot)) {
+        status = 1;
+    }
+    std::printf("game_desktop: %lu frames, %lu updates\n", ran, AppManager::getInstance()->getUpdateCount());
+    std::fflush(stdout);
+    if (!director->isEnded()) director->end();
+    return status;
+}

@@ -1,0 +1,256 @@
+#include <string>
+#include <vector>
+
+#include "FrameTestEnv.h"
+#include "engine/base/LogCapture.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/ui/Menu.h"
+#include "frame/AppManager.h"
+#include "utils/Util.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+const char* const kKeyboard = engine::EventListenerKeyboard::LISTENER_ID;
+const char* const kTouch = engine::EventListenerTouchOneByOne::LISTENER_ID;
+
+class ScreenStackTest : public FrameTest {
+protected:
+    // The screen on top has exactly its own two listeners on its current layer (plus its menu's touch
+    // listener); nothing is left registered on a layer that left the scene.
+    void expectInputOnlyOn(LogScreen* top)
+    {
+        ASSERT_NE(top->getLayer(), nullptr);
+        EXPECT_TRUE(top->isEnableControl());
+        EXPECT_EQ(listenerCount(kKeyboard), 1u);
+        EXPECT_EQ(listenerCount(kTouch), 2u) << "the screen's listener and its menu's";
+        ASSERT_NE(top->getKeyboardListener(), nullptr);
+        ASSERT_NE(top->getTouchListener(), nullptr);
+        EXPECT_EQ(top->getKeyboardListener()->getAssociatedNode(), top->getLayer());
+        EXPECT_EQ(top->getTouchListener()->getAssociatedNode(), top->getLayer());
+        EXPECT_TRUE(top->getMenu()->isEnabled());
+        EXPECT_EQ(app_->getFocus(), top->getLayer());
+        EXPECT_EQ(app_->getChildrenCount(), 1u) << "only the top screen's layer is in the scene";
+    }
+
+    void expectNoInput(LogScreen* screen)
+    {
+        EXPECT_EQ(screen->getLayer(), nullptr);
+        EXPECT_EQ(screen->getKeyboardListener(), nullptr);
+        EXPECT_EQ(screen->getTouchListener(), nullptr);
+    }
+};
+
+TEST_F(ScreenStackTest, PushPushPopPopRunsTheLifecycleInOrderAndMovesTheListeners)
+{
+    int destroyedA = 0;
+    int destroyedB = 0;
+    LogScreen* a = LogScreen::create("A", &log_, &destroyedA);
+
+    app_->switchScreen(a);
+    EXPECT_EQ(log_, (Log{"A.onCreate", "A.createLayer", "A.onCreateLayer", "A.onLayerCreated"}));
+    EXPECT_EQ(a->getStateBackPress(), 1);
+    expectInputOnlyOn(a);
+    step();
+
+    log_.clear();
+    LogScreen* b = LogScreen::create("B", &log_, &destroyedB);
+    app_->switchScreen(b);
+    EXPECT_EQ(log_, (Log{"A.onDesTroyLayer", "B.onCreate", "B.createLayer", "B.onCreateLayer", "B.onLayerCreated"}));
+    ASSERT_EQ(app_->getScreens().size(), 2u);
+    EXPECT_EQ(app_->getScreens().at(0), a);
+    EXPECT_EQ(app_->getCurrentScreen(), b);
+    expectInputOnlyOn(b);
+    expectNoInput(a);
+    step();
+
+    log_.clear();
+    app_->finishCurrentScreen();
+    EXPECT_EQ(log_, (Log{"B.onDesTroyLayer", "B.onDestroy", "A.createLayer", "A.onCreateLayer", "A.onLayerCreated"}));
+    EXPECT_EQ(destroyedB, 0) << "a dropped screen lives to the end of the frame";
+    expectNoInput(b);
+    expectInputOnlyOn(a);
+    step();
+    EXPECT_EQ(destroyedB, 1);
+
+    log_.clear();
+    app_->finishCurrentScreen();
+    EXPECT_EQ(log_, (Log{"A.onDesTroyLayer", "A.onDestroy"}));
+    EXPECT_EQ(app_->getCurrentScreen(), nullptr);
+    EXPECT_TRUE(app_->getScreens().empty());
+    EXPECT_EQ(app_->getChildrenCount(), 0u);
+    EXPECT_EQ(listenerCount(kKeyboard), 0u);
+    EXPECT_EQ(listenerCount(kTouch), 0u);
+    step(3);
+    EXPECT_EQ(destroyedA, 1);
+    EXPECT_EQ(destroyedB, 1);
+}
+
+TEST_F(ScreenStackTest, UpdateReachesTheCurrentScreenOncePerFrame)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    LogScreen* b = LogScreen::create("B", &log_);
+    app_->switchScreen(a);
+    app_->switchScreen(b);
+    const unsigned long before = app_->getUpdateCount();
+
+    engine::HeadlessLoop(1.f / 60.f).run(120);
+
+    EXPECT_EQ(app_->getUpdateCount() - before, 120u);
+    EXPECT_EQ(b->getUpdates(), 120);
+    EXPECT_FLOAT_EQ(b->getLastDt(), 1.f / 60.f);
+    EXPECT_EQ(a->getUpdates(), 0) << "a covered screen gets no update";
+
+    app_->finishCurrentScreen();
+    app_->finishCurrentScreen();
+    step(5); // no current screen: the update does nothing and must not crash
+    EXPECT_EQ(app_->getCurrentScreen(), nullptr);
+}
+
+TEST_F(ScreenStackTest, BusyWatchdogFiresOnceAfterFifteenSeconds)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    app_->switchScreen(a);
+    a->setTimeShowProgress(Util::systemCurrentMilisecond() - 16000);
+    step();
+    EXPECT_EQ(a->getTimeShowProgress(), -1);
+    step();
+    EXPECT_EQ(a->getTimeShowProgress(), -1);
+
+    a->setTimeShowProgress(Util::systemCurrentMilisecond() - 5000);
+    step();
+    EXPECT_GT(a->getTimeShowProgress(), 0) << "not yet 15 s";
+}
+
+TEST_F(ScreenStackTest, RemoveScreenRefusesTheCurrentOneAndDropsALowerOneSilently)
+{
+    int destroyedA = 0;
+    int destroyedB = 0;
+    LogScreen* a = LogScreen::create("A", &log_, &destroyedA);
+    LogScreen* b = LogScreen::create("B", &log_, &destroyedB);
+    app_->switchScreen(a);
+    app_->switchScreen(b);
+    step();
+    log_.clear();
+
+    engine::LogCapture capture;
+    app_->removeScreen(b);
+    EXPECT_TRUE(capture.contains("removeScreen: refused"));
+    EXPECT_EQ(app_->getScreens().size(), 2u);
+    EXPECT_EQ(app_->getCurrentScreen(), b);
+    step();
+    EXPECT_EQ(destroyedB, 0);
+
+    app_->removeScreen(a);
+    EXPECT_TRUE(log_.empty()) << "no callback for a removed screen";
+    ASSERT_EQ(app_->getScreens().size(), 1u);
+    step();
+    EXPECT_EQ(destroyedA, 1);
+
+    app_->removeScreen(a); // no longer on the stack: nothing
+    app_->finishCurrentScreen();
+    EXPECT_TRUE(app_->getScreens().empty()) << "popping the last screen reveals nothing";
+}
+
+TEST_F(ScreenStackTest, FinishScreenOfALowerScreenDestroysItWithoutTouchingTheTop)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    LogScreen* b = LogScreen::create("B", &log_);
+    LogScreen* c = LogScreen::create("C", &log_);
+    app_->switchScreen(a);
+    app_->switchScreen(b);
+    app_->switchScreen(c);
+    log_.clear();
+
+    b->finish();
+    EXPECT_EQ(log_, (Log{"B.onDestroy"}));
+    EXPECT_EQ(app_->getCurrentScreen(), c);
+    ASSERT_EQ(app_->getScreens().size(), 2u);
+
+    log_.clear();
+    app_->finishOtherCurr();
+    EXPECT_EQ(log_, (Log{"A.onDestroy"}));
+    ASSERT_EQ(app_->getScreens().size(), 1u);
+    EXPECT_EQ(app_->getScreens().at(0), c);
+    expectInputOnlyOn(c);
+}
+
+TEST_F(ScreenStackTest, ScreenFinishingItselfFromItsOwnKeyHandlerIsSafe)
+{
+    // The default back handler of the top screen pops it while the screen's own listener is running.
+    int destroyedB = 0;
+    LogScreen* a = LogScreen::create("A", &log_);
+    LogScreen* b = LogScreen::create("B", &log_, &destroyedB);
+    app_->switchScreen(a);
+    app_->switchScreen(b);
+    log_.clear();
+
+    pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(log_, (Log{"B.onDesTroyLayer", "B.onDestroy", "A.createLayer", "A.onCreateLayer", "A.onLayerCreated"}));
+    step();
+    EXPECT_EQ(destroyedB, 1);
+
+    log_.clear();
+    pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_TRUE(log_.empty()) << "the bottom screen is never popped by the back key";
+    EXPECT_EQ(app_->getCurrentScreen(), a);
+}
+
+TEST_F(ScreenStackTest, SlidePushAndFinishEndWithTheSameStateAsThePlainOnes)
+{
+    int destroyedB = 0;
+    LogScreen* a = LogScreen::create("A", &log_);
+    LogScreen* b = LogScreen::create("B", &log_, &destroyedB);
+    app_->switchScreen(a);
+    log_.clear();
+
+    app_->switchScreenWithAni(b);
+    EXPECT_EQ(log_, (Log{"B.onCreate", "B.createLayer", "B.onCreateLayer"})) << "onLayerCreated waits for the slide";
+    EXPECT_FLOAT_EQ(b->getLayer()->getPositionX(), 1200.f);
+    EXPECT_EQ(app_->getChildrenCount(), 2u) << "both layers slide";
+    step(20); // 0.25 s slides, 15 frames
+    EXPECT_EQ(log_, (Log{"B.onCreate", "B.createLayer", "B.onCreateLayer", "A.onDesTroyLayer", "B.onLayerCreated"}));
+    EXPECT_FLOAT_EQ(b->getLayer()->getPositionX(), 0.f);
+    expectNoInput(a);
+    expectInputOnlyOn(b);
+
+    log_.clear();
+    engine::LogCapture capture;
+    app_->finishCurrentScreen();
+    EXPECT_EQ(log_, (Log{"A.createLayer", "A.onCreateLayer"}));
+    step(20);
+    EXPECT_EQ(log_, (Log{"A.createLayer", "A.onCreateLayer", "B.onDesTroyLayer", "B.onDestroy", "A.onLayerCreated"}));
+    EXPECT_TRUE(capture.contains("endAniFinish"));
+    EXPECT_EQ(destroyedB, 1);
+    expectInputOnlyOn(a);
+    EXPECT_FLOAT_EQ(a->getLayer()->getPositionX(), 0.f);
+}
+
+TEST_F(ScreenStackTest, PendingDisableIsAppliedByTheNextLayer)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    a->disableControl(); // no layer yet: waits
+    EXPECT_FALSE(a->isEnableControl());
+    BaseLayer* first = BaseLayer::create();
+    engine::Menu* menu = engine::Menu::create();
+    first->addChild(menu);
+    a->setLayer(first);
+    EXPECT_FALSE(menu->isEnabled()) << "the pending disable switched the layer's menus at once";
+    EXPECT_FALSE(a->isEnableControl());
+
+    BaseLayer* second = BaseLayer::create();
+    a->setLayer(second);
+    EXPECT_EQ(a->getLayer(), first) << "a second layer without a null in between is not taken";
+    a->onDestroy();
+    EXPECT_EQ(a->getLayer(), nullptr);
+
+    a->createAni();
+    engine::ActionInterval* show = a->getAniShow();
+    a->createAni();
+    EXPECT_EQ(a->getAniShow(), show) << "the slide actions are made once";
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BridgeJvmTest.h"
+#include "TestEnv.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/GLViewEGL.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/TableView.h"
+#include "frame/AppDelegate.h"
+#include "frame/AppManager.h"
+#include "frame/BaseLayer.h"
+#include "res/Res.h"
+#include "screens/MenuScreen.h"
+#include "screens/SplashScreen.h"
+#include "services/AdvHelper.h"
+#include "widgets/MenuItemLabelEx.h"
+#include "widgets/MySprite.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 720;
+
+// The game launched as the desktop launcher does it, on a headless GL view of the design size, with the real JVM
+// answering on the calling thread and the audio calls recorded over the real mixer.
+class MenuRunTest : public bridgetest::BridgeJvmTest {
+protected:
+    void SetUp() override
+    {
+        BridgeJvmTest::SetUp();
+        AppManager::destroyInstanceForTests();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        _savedPaths = files->getSearchPaths();
+        files->setSearchPaths({testenv::binaryDir() + "assets/"});
+        engine::Device::setLanguageCodeOverride("en");
+        engine::AudioRecorder::setEnabled(true);
+        engine::AudioRecorder::clear();
+    }
+    void TearDown() override
+    {
+        engine::Director::getInstance()->resetForTests();
+        AppManager::destroyInstanceForTests();
+        engine::UserDefault::purgeForTests();
+        engine::AudioRecorder::setEnabled(false);
+        engine::AudioRecorder::clear();
+        engine::Device::setLanguageCodeOverride("");
+        engine::FileUtils::getInstance()->setSearchPaths(_savedPaths);
+        BridgeJvmTest::TearDown();
+    }
+
+    /// A launch of the process: a new view (the director's end closes a view) and the delegate's start.
+    void launch()
+    {
+        _view = engine::GLViewEGL::create("menu-run", kWidth, kHeight);
+        ASSERT_NE(_view, nullptr) << "no headless GL context";
+        engine::Director::getInstance()->setOpenGLView(_view);
+        AppDelegate::createInstance();
+        ASSERT_TRUE(AppDelegate::getInstance()->applicationDidFinishLaunching());
+    }
+    /// The process ends and starts again on the same device: only the saved store is kept.
+    void relaunch()
+    {
+        engine::Director::getInstance()->resetForTests();
+        AppManager::destroyInstanceForTests();
+        engine::UserDefault::purgeForTests();
+        restart();
+        engine::AudioRecorder::clear();
+        clearCalls();
+        launch();
+    }
+    static void step(int frames)
+    {
+        for (int i = 0; i < frames; ++i) frame();
+    }
+    /// Past the splash, into the menu.
+    void launchToMenu()
+    {
+        launch();
+        step(65);
+        ASSERT_NE(menu(), nullptr);
+    }
+
+    static BaseScreen* current() { return AppManager::getInstance()->getCurrentScreen(); }
+    static MenuScreen* menu() { return dynamic_cast<MenuScreen*>(current()); }
+    static engine::Menu* buttons()
+    {
+        for (engine::Node* child : current()->getLayer()->getChildren())
+            if (auto* m = dynamic_cast<engine::Menu*>(child)) return m;
+        return nullptr;
+    }
+    static MenuItemLabelEx* buttonAt(const Vec2& position)
+    {
+        for (engine::Node* child : buttons()->getChildren())
+            if (child->getPosition() == position) return dynamic_cast<MenuItemLabelEx*>(child);
+        return nullptr;
+    }
+    static engine::Sprite* pictureOf(MenuItemLabelEx* item) { return static_cast<engine::Sprite*>(item->getLabel()); }
+    void tap(float x, float y)
+    {
+        const intptr_t ids[] = {1};
+        const float xs[] = {x};
+        const float ys[] = {kHeight - y}; // frame pixels run downwards
+        _view->handleTouchesBegin(1, ids, xs, ys);
+        _view->handleTouchesEnd(1, ids, xs, ys);
+    }
+    static std::vector<std::string> audioCalls(const std::string& name)
+    {
+        std::vector<std::string> out;
+        for (const auto& call : engine::AudioRecorder::calls())
+            if (call.name == name) out.push_back(call.toString());
+        return out;
+    }
+    /// RGBA of the design-space point in the last drawn frame.
+    std::vector<uint8_t> pixelAt(const std::vector<uint8_t>& rgba, const Vec2& p) const
+    {
+        const int x = static_cast<int>(p.x);
+        const int row = kHeight - 1 - static_cast<int>(p.y);
+        const size_t at = (static_cast<size_t>(row) * kWidth + x) * 4;
+        return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+    }
+    std::vector<uint8_t> drawnFrame()
+    {
+        step(1);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(_view->readPixels(&rgba));
+        return rgba;
+    }
+
+    engine::GLViewEGL* _view = nullptr;
+    std::vector<std::string> _savedPaths;
+};
+
+TEST_F(MenuRunTest, SplashStaysOneSecondThenTheMenuIsAloneOnTheStackWithMusic)
+{
+    launch();
+    ASSERT_NE(dynamic_cast<SplashScreen*>(current()), nullptr);
+    EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 1u);
+    // The back key does not leave the splash.
+    _view->handleKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    _view->handleKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    step(58); // 0.97 s
+    EXPECT_NE(dynamic_cast<SplashScreen*>(current()), nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
+    EXPECT_TRUE(audioCalls("playBackgroundMusic").empty());
+
+    step(4); // past 1.0 s
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 1u);
+    EXPECT_EQ(audioCalls("playBackgroundMusic"),
+              (std::vector<std::string>{"playBackgroundMusic(" + Res::getSound(1) + ",true)"}));
+    // Start-up reached the bridges: the device id, the ads init with its configuration, and the menu's banner.
+    EXPECT_EQ(AppManager::mDeviceId, "desktop-device-0");
+    EXPECT_EQ(calls("AdsHelper.init").size(), 1u);
+    EXPECT_EQ(calls("FIRDatabaseHelper.getConfigAds").size(), 1u);
+    const std::vector<std::string> all = allCalls();
+    const auto hide = std::find(all.begin(), all.end(), "AdsHelper.hideBanner()");
+    ASSERT_NE(hide, all.end());
+    EXPECT_EQ(*(hide + 1), "AdsHelper.showBanner(1)");
+}
+
+TEST_F(MenuRunTest, MenuShowsBackdropLogoSixButtonsAndTheGamesStrip)
+{
+    launchToMenu();
+    engine::Menu* menuNode = buttons();
+    ASSERT_NE(menuNode, nullptr);
+    EXPECT_EQ(menuNode->getLocalZOrder(), 1);
+    ASSERT_EQ(menuNode->getChildren().size(), 6u);
+    const struct {
+        Vec2 at;
+        int image;
+    } expected[] = {{{600, 450}, 132}, {{300, 150}, 135}, {{450, 150}, 134},
+                    {{750, 150}, 136}, {{600, 150}, 138}, {{900, 150}, 133}};
+    for (const auto& e : expected) {
+        MenuItemLabelEx* item = buttonAt(e.at);
+        ASSERT_NE(item, nullptr) << e.image;
+        EXPECT_EQ(pictureOf(item)->getTexture(), MySprite::getTexttureCacle(e.image)) << e.image;
+    }
+    // The default remote configuration of the desktop lists three games: one cell each, names shown.
+    engine::TableView* strip = menu()->getTable();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->getUsedCells().size(), 3u);
+    auto* firstName = dynamic_cast<engine::Label*>(strip->getUsedCells().at(0)->getChildByTag(MenuScreen::kTagCellName));
+    ASSERT_NE(firstName, nullptr);
+    EXPECT_EQ(firstName->getString(), "Sky Courier");
+
+    // Each part is drawn: hiding it changes the pixel at its centre.
+    const std::vector<uint8_t> full = drawnFrame();
+    const std::string shot = testenv::makeTempDir("menu-screenshot") + "menu.png";
+    EXPECT_TRUE(_view->saveScreenshot(shot)) << shot;
+    std::vector<std::pair<engine::Node*, Vec2>> parts;
+    BaseLayer* layer = current()->getLayer();
+    for (engine::Node* child : layer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTexture() == MySprite::getTexttureCacle(130)) parts.push_back({sprite, {60, 660}});
+        if (sprite && sprite->getTexture() == MySprite::getTexttureCacle(139)) parts.push_back({sprite, {600, 600}});
+    }
+    ASSERT_EQ(parts.size(), 2u) << "backdrop and logo";
+    for (const auto& e : expected) parts.push_back({buttonAt(e.at), e.at});
+    for (const auto& part : parts) {
+        part.first->setVisible(false);
+        const std::vector<uint8_t> without = drawnFrame();
+        part.first->setVisible(true);
+        EXPECT_NE(pixelAt(full, part.second), pixelAt(without, part.second))
+            << "nothing drawn at (" << part.second.x << ", " << part.second.y << ")";
+    }
+}
+
+TEST_F(MenuRunTest, SoundButtonSwapsItsPictureAndTheSwitchSurvivesARestart)
+{
+    launchToMenu();
+    MenuItemLabelEx* soundButton = buttonAt({750, 150});
+    ASSERT_NE(soundButton, nullptr);
+    engine::AudioRecorder::clear();
+    tap(750, 150);
+    step(1);
+    EXPECT_EQ(pictureOf(soundButton)->getTexture(), MySprite::getTexttureCacle(137));
+    EXPECT_FALSE(AppManager::getInstance()->soundIsPlay());
+    EXPECT_EQ(audioCalls("pauseBackgroundMusic").size(), 1u);
+
+    relaunch();
+    step(65);
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_FALSE(AppManager::getInstance()->soundIsPlay());
+    soundButton = buttonAt({750, 150});
+    ASSERT_NE(soundButton, nullptr);
+    EXPECT_EQ(pictureOf(soundButton)->getTexture(), MySprite::getTexttureCacle(137));
+    EXPECT_TRUE(audioCalls("playBackgroundMusic").empty());
+
+    // Back on: the picture swaps back and the music the launch asked for starts; no click either way.
+    tap(750, 150);
+    step(1);
+    EXPECT_EQ(pictureOf(soundButton)->getTexture(), MySprite::getTexttureCacle(136));
+    EXPECT_TRUE(AppManager::getInstance()->soundIsPlay());
+    EXPECT_EQ(audioCalls("playBackgroundMusic").size(), 1u);
+    EXPECT_TRUE(audioCalls("playEffect").empty());
+}
+
+TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
+{
+    launchToMenu();
+    engine::AudioRecorder::clear();
+    clearCalls();
+    const Vec2 taps[] = {{600, 450}, {300, 150}, {450, 150}, {600, 150}, {900, 150}};
+    for (const Vec2& at : taps) {
+        tap(at.x, at.y);
+        step(1);
+    }
+    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
+    ASSERT_NE(menu(), nullptr) << "play, upgrade and shop stay on the menu for now";
+}
+
+TEST_F(MenuRunTest, TouchedGameOpensItsStoreLink)
+{
+    launchToMenu();
+    clearCalls();
+    // The strip spans x 255..945, y 200..400; the second cell sits at 485..715.
+    tap(600, 300);
+    step(1);
+    EXPECT_EQ(calls("GameHelper.openWeb"),
+              (std::vector<std::string>{
+                  "GameHelper.openWeb(\"https://play.google.com/store/apps/details?id=com.example.reefdiver\")"}));
+}
+
+TEST_F(MenuRunTest, BackKeyOnTheMenuEndsTheApplication)
+{
+    launchToMenu();
+    _view->handleKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    _view->handleKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    step(1);
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+}
+
+} // namespace
