@@ -1,6 +1,7 @@
 // Frame cost of many moving, rotating sprites drawn headless at 1200 x 720 through the real renderer
-// (EGL on Mesa). Reports ms per frame (the Time column, wall clock) and draw calls per frame, and searches the largest sprite count
-// that stays under one 60 Hz frame (16.7 ms). llvmpipe scales with cores: compare runs on one machine.
+// (EGL on Mesa). Reports ms per frame (the Time column, wall clock) and draw calls per frame, and
+// searches the largest sprite count that stays under one 60 Hz frame (16.7 ms). llvmpipe scales with
+// cores and shares them with whatever else runs: compare runs on one quiet machine.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -73,7 +74,8 @@ public:
         Scene* scene = Scene::create();
         _sprites.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const int t = interleaved ? i % textureCount : static_cast<int>(static_cast<long>(i) * textureCount / count);
+            const int t =
+                interleaved ? i % textureCount : static_cast<int>(static_cast<long>(i) * textureCount / count);
             Sprite* s = Sprite::createWithTexture(_textures[static_cast<size_t>(t)]);
             s->setPosition(Vec2(static_cast<float>((i * 37) % 1200), static_cast<float>((i * 53) % 720)));
             scene->addChild(s);

@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target game_desktop
-exec ./build/release/app/desktop/game_desktop "$@"
+exec ./build/release/app/game_desktop "$@"

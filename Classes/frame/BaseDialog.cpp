@@ -95,9 +95,8 @@ void BaseDialog::registerTouch()
     listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
         onTouchCancelled(touch, event);
     };
-    if (!engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this)) {
-        return;
-    }
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (!dispatcher->addEventListenerWithSceneGraphPriority(listener, this)) return;
     listener->retain();
     mTouchListener = listener;
 }

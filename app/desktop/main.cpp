@@ -138,7 +138,10 @@ unsigned long runWindowed(const Options& options)
 {
     engine::Director* director = engine::Director::getInstance();
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
+    // The first frame counts as one whole interval, so its schedules see a real dt.
+    auto last = Clock::now() - interval;
     unsigned long ran = 0;
     while (!director->isEnded() && (options.frames < 0 || ran < static_cast<unsigned long>(options.frames))) {
         engine::GLView* view = director->getOpenGLView();
@@ -151,8 +154,7 @@ unsigned long runWindowed(const Options& options)
         last = now;
         director->mainLoop(dt);
         ++ran;
-        const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(interval));
+        std::this_thread::sleep_until(now + interval);
     }
     return ran;
 }

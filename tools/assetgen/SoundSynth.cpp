@@ -41,10 +41,10 @@ const std::vector<SoundSpec>& soundCatalog()
     return catalog;
 }
 
-std::vector<int16_t> synthesize(const SoundSpec& spec)
+std::vector<int16_t> synthesize(const SoundSpec& item)
 {
     using K = SoundSpec::Kind;
-    const int n = static_cast<int>(spec.seconds * kSampleRate);
+    const int n = static_cast<int>(item.seconds * kSampleRate);
     std::vector<int16_t> out(static_cast<size_t>(n));
     Lcg noise;
     double phase = 0.0;
@@ -53,37 +53,37 @@ std::vector<int16_t> synthesize(const SoundSpec& spec)
         const double u = double(i) / n;           // 0..1 through the sound
         const double fade = std::exp(-4.0 * u);   // percussive decay
         double v = 0.0;
-        switch (spec.kind) {
+        switch (item.kind) {
         case K::Music: {
             // Four bars of a simple bass + melody over whole periods, so the loop point is seamless.
             static const double steps[8] = {1.0, 1.25, 1.5, 1.25, 1.333, 1.5, 1.125, 1.0};
-            const double f = spec.pitch * steps[static_cast<int>(u * 8) % 8];
-            v = 0.25 * std::sin(kTwoPi * spec.pitch * 0.5 * t) + 0.2 * std::sin(kTwoPi * f * t);
+            const double f = item.pitch * steps[static_cast<int>(u * 8) % 8];
+            v = 0.25 * std::sin(kTwoPi * item.pitch * 0.5 * t) + 0.2 * std::sin(kTwoPi * f * t);
             break;
         }
-        case K::Click: v = (i < n / 4 ? 1.0 : 0.0) * std::sin(kTwoPi * spec.pitch * t) * (1.0 - u); break;
+        case K::Click: v = (i < n / 4 ? 1.0 : 0.0) * std::sin(kTwoPi * item.pitch * t) * (1.0 - u); break;
         case K::Shot: {
-            const double f = spec.pitch * (1.0 - 0.7 * u);
+            const double f = item.pitch * (1.0 - 0.7 * u);
             phase += kTwoPi * f / kSampleRate;
             v = (std::sin(phase) > 0 ? 0.5 : -0.5) * fade + 0.2 * noise.next() * fade;
             break;
         }
         case K::LowShot: {
-            phase += kTwoPi * spec.pitch * (1.0 - 0.5 * u) / kSampleRate;
+            phase += kTwoPi * item.pitch * (1.0 - 0.5 * u) / kSampleRate;
             v = 0.6 * std::sin(phase) * fade + 0.3 * noise.next() * fade;
             break;
         }
-        case K::Noise: v = 0.7 * noise.next() * fade * (0.6 + 0.4 * std::sin(kTwoPi * spec.pitch * t)); break;
-        case K::Chime: v = 0.5 * std::sin(kTwoPi * spec.pitch * (1.0 + u) * t) * fade; break;
-        case K::Boing: v = 0.5 * std::sin(kTwoPi * spec.pitch * (1.0 + 2.0 * u) * t) * (1.0 - u); break;
+        case K::Noise: v = 0.7 * noise.next() * fade * (0.6 + 0.4 * std::sin(kTwoPi * item.pitch * t)); break;
+        case K::Chime: v = 0.5 * std::sin(kTwoPi * item.pitch * (1.0 + u) * t) * fade; break;
+        case K::Boing: v = 0.5 * std::sin(kTwoPi * item.pitch * (1.0 + 2.0 * u) * t) * (1.0 - u); break;
         case K::Falling: {
-            phase += kTwoPi * spec.pitch * (1.0 - 0.6 * u) / kSampleRate;
+            phase += kTwoPi * item.pitch * (1.0 - 0.6 * u) / kSampleRate;
             v = 0.45 * std::sin(phase) * (1.0 - u);
             break;
         }
         case K::Fanfare: {
             static const double notes[4] = {1.0, 1.26, 1.5, 2.0};
-            const double f = spec.pitch * notes[std::min(3, static_cast<int>(u * 4))];
+            const double f = item.pitch * notes[std::min(3, static_cast<int>(u * 4))];
             v = 0.4 * std::sin(kTwoPi * f * t) * (1.0 - 0.5 * u);
             break;
         }

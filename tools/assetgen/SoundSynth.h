@@ -18,7 +18,7 @@ struct SoundSpec {
 const std::vector<SoundSpec>& soundCatalog();
 
 /// Mono 16-bit samples at 22,050 Hz. Music loops cleanly: it ends where it began.
-std::vector<int16_t> synthesize(const SoundSpec& spec);
+std::vector<int16_t> synthesize(const SoundSpec& item);
 
 bool writeWav(const std::string& path, const std::vector<int16_t>& samples);
 

@@ -52,11 +52,11 @@ int main(int argc, char** argv)
     const std::string lame = argv[3];
 
     int failures = 0;
-    for (const ImageSpec& spec : imageCatalog()) {
-        const fs::path target = out / spec.path;
+    for (const ImageSpec& item : imageCatalog()) {
+        const fs::path target = out / item.path;
         fs::create_directories(target.parent_path());
-        const Canvas canvas = paintImage(spec, text);
-        const bool ok = endsWith(spec.path, ".jpg") ? canvas.writeJpeg(target.string(), 90) : canvas.writePng(target.string());
+        const Canvas canvas = paintImage(item, text);
+        const bool ok = endsWith(item.path, ".jpg") ? canvas.writeJpeg(target.string(), 90) : canvas.writePng(target.string());
         if (!ok) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", target.c_str());
             ++failures;
@@ -65,17 +65,17 @@ int main(int argc, char** argv)
 
     const fs::path scratch = out / ".wav-scratch";
     fs::create_directories(scratch);
-    for (const SoundSpec& spec : soundCatalog()) {
-        const fs::path target = out / spec.path;
+    for (const SoundSpec& item : soundCatalog()) {
+        const fs::path target = out / item.path;
         fs::create_directories(target.parent_path());
-        const std::vector<int16_t> samples = synthesize(spec);
-        if (endsWith(spec.path, ".wav")) {
+        const std::vector<int16_t> samples = synthesize(item);
+        if (endsWith(item.path, ".wav")) {
             if (!writeWav(target.string(), samples)) ++failures;
             continue;
         }
         const fs::path wav = scratch / (target.stem().string() + ".wav");
         if (!writeWav(wav.string(), samples) ||
-            !encodeMp3(lame, wav.string(), target.string(), spec.kind == SoundSpec::Kind::Music)) {
+            !encodeMp3(lame, wav.string(), target.string(), item.kind == SoundSpec::Kind::Music)) {
             std::fprintf(stderr, "assetgen: cannot encode %s\n", target.c_str());
             ++failures;
         }

@@ -49,10 +49,10 @@ const std::vector<std::string> kVietnamese = {
     "Đang tải...", "Không có kết nối, thử lại sau", "Cảm ơn bạn đã chơi"};
 
 // Which stored form a picture gets: every kind the reader handles appears in the pack.
-uint8_t typeFor(const assetgen::ImageSpec& spec)
+uint8_t typeFor(const assetgen::ImageSpec& item)
 {
-    if (endsWith(spec.path, ".jpg")) return 2;
-    return spec.id % 10 == 3 ? 0 : 1;
+    if (endsWith(item.path, ".jpg")) return 2;
+    return item.id % 10 == 3 ? 0 : 1;
 }
 } // namespace
 
@@ -72,20 +72,20 @@ int main(int argc, char** argv)
     std::vector<packwriter::ImageRecord> images;
     Bytes data[2];
     const char* dataNames[2] = {"datar/datimg1.dat", "datar/datimg2.dat"};
-    for (const assetgen::ImageSpec& spec : assetgen::imageCatalog()) {
+    for (const assetgen::ImageSpec& item : assetgen::imageCatalog()) {
         packwriter::ImageRecord rec;
-        rec.key = static_cast<uint8_t>(spec.id * 37);
-        rec.name = spec.path;
-        const int file = spec.id < 90 ? 0 : 1;
+        rec.key = static_cast<uint8_t>(item.id * 37);
+        rec.name = item.path;
+        const int file = item.id < 90 ? 0 : 1;
         rec.path = dataNames[file];
-        if (spec.id % 10 != 7) {
+        if (item.id % 10 != 7) {
             Bytes picture;
-            if (!readFile(root / spec.path, picture)) {
-                std::fprintf(stderr, "packgen: missing %s\n", spec.path.c_str());
+            if (!readFile(root / item.path, picture)) {
+                std::fprintf(stderr, "packgen: missing %s\n", item.path.c_str());
                 ++failures;
                 continue;
             }
-            rec.type = typeFor(spec);
+            rec.type = typeFor(item);
             rec.offset = static_cast<uint32_t>(data[file].size());
             rec.size = static_cast<uint32_t>(picture.size());
             const Bytes stored = packwriter::blankHeader(std::move(picture), rec.type);

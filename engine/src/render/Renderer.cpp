@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -168,6 +169,8 @@ struct Renderer::Impl {
 
     void addCommand(float globalZ, CommandType type, uint32_t index)
     {
+        // A NaN z would break the sort's ordering; such a node draws in tree order instead.
+        if (std::isnan(globalZ)) globalZ = 0.f;
         currentList().push_back({globalZ, order++, type, index});
     }
 
@@ -419,9 +422,11 @@ struct Renderer::Impl {
 
     void runList(std::vector<Command>& list)
     {
+        // Arrival order breaks ties, so equal z keeps tree order without a stable sort's buffer.
         if (!sortedByZ(list))
-            std::stable_sort(list.begin(), list.end(),
-                             [](const Command& l, const Command& r) { return l.globalZ < r.globalZ; });
+            std::sort(list.begin(), list.end(), [](const Command& l, const Command& r) {
+                return l.globalZ < r.globalZ || (l.globalZ == r.globalZ && l.order < r.order);
+            });
         for (const Command& cmd : list) {
             switch (cmd.type) {
             case CommandType::Draw:
@@ -551,6 +556,12 @@ void Renderer::beginFrame(const Size& designSize, int framebufferWidth, int fram
 void Renderer::discardCommands()
 {
     _impl->resetQueue();
+    _impl->frameBegun = false;
+}
+
+bool Renderer::isInFrame() const
+{
+    return _impl->frameBegun;
 }
 
 size_t Renderer::getQueuedCommandCount() const

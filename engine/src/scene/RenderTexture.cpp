@@ -128,7 +128,13 @@ bool RenderTexture::readPixels(std::vector<uint8_t>* rgbaTopDown)
 {
     if (!_fbo || !rgbaTopDown) return false;
     Renderer* renderer = Director::getInstance()->getRenderer();
-    if (renderer && renderer->getQueuedCommandCount() > 0 && _openPasses == 0) renderer->render();
+    if (renderer && renderer->getQueuedCommandCount() > 0) {
+        // Inside a frame the queue also holds the scene's drawing: rendering it now would lose it.
+        if (renderer->isInFrame() || _openPasses > 0)
+            ENGINE_LOGW(TAG, "readPixels during a frame or an open pass: queued drawing not included yet");
+        else
+            renderer->render();
+    }
     // readFramebuffer flips to top-down GL rows, which for a framebuffer texture is the picture's
     // top row first: exactly what the flipped sprite shows.
     return gl::readFramebuffer(_fbo, _width, _height, rgbaTopDown);

@@ -190,8 +190,10 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform, ui
         c.g = static_cast<uint8_t>((c.g * a + 127) / 255);
         c.b = static_cast<uint8_t>((c.b * a + 127) / 255);
     }
-    for (int i = 0; i < _quadCount; ++i) _quads[i].bl.color = _quads[i].br.color = _quads[i].tl.color =
-        _quads[i].tr.color = c;
+    for (int i = 0; i < _quadCount; ++i) {
+        Quad& q = _quads[i];
+        q.bl.color = q.br.color = q.tl.color = q.tr.color = c;
+    }
     renderer->addQuads(_globalZOrder, _texture, nullptr, _blendFunc, transform, _quads,
                        static_cast<size_t>(_quadCount));
 }

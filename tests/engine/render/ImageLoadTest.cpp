@@ -193,6 +193,19 @@ TEST_F(ImageLoadTest, AsyncFailuresCallBackWithNullInRequestOrder)
     EXPECT_TRUE(log.contains("broken.png"));
 }
 
+TEST_F(ImageLoadTest, PendingCompletionDroppedByAResetIsHarmless)
+{
+    // Run under the sanitizers, this shows the decoded image of a dropped completion is freed.
+    writeFile(dir_ + "dropped.png", encodePng(8, 8, noise));
+    bool called = false;
+    TextureCache::getInstance()->addImageAsync("dropped.png", [&](Texture2D*) { called = true; });
+    TextureCache::getInstance()->waitForQueue();
+    Director::getInstance()->resetForTests();
+    Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("dropped.png"), nullptr);
+}
+
 TEST_F(ImageLoadTest, DecodingRunsOnManyThreadsAtOnce)
 {
     const std::vector<uint8_t> png = encodePng(48, 48, noise);

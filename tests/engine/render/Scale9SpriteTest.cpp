@@ -82,7 +82,8 @@ TEST_F(Scale9SpriteTest, SubRectOfAnAtlasAndDefaultInsets)
     // The nine-slice picture sits at (30, 0) in a 60 x 30 atlas whose left half is white.
     Texture2D* atlas = makeTexture(60, 30, [](int x, int y) { return x < 30 ? kWhite : nineSlice(x - 30, y); });
     atlas->setAliasTexParameters();
-    Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(atlas, Rect(30, 0, 30, 30)));
+    SpriteFrame* cell = SpriteFrame::createWithTexture(atlas, Rect(30, 0, 30, 30));
+    Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrame(cell);
     ASSERT_NE(nine, nullptr);
     // Zero insets mean thirds: the same 10 / 10 / 10 cut.
     EXPECT_FLOAT_EQ(nine->getInsetLeft(), 10.f);

@@ -27,14 +27,21 @@ void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 // A 40 x 20 red sprite; probes sit at least 2 px from the expected edges.
 const TransformCase kTransformCases[] = {
-    {"CentreAnchor", {100, 100}, {0.5f, 0.5f}, 1, 1, 0, {{82, 92}, {118, 108}, {100, 100}}, {{77, 100}, {123, 100}, {100, 87}, {100, 113}}},
-    {"LowerLeftAnchor", {100, 100}, {0, 0}, 1, 1, 0, {{102, 102}, {138, 118}}, {{97, 110}, {143, 110}, {120, 97}, {120, 123}}},
-    {"Scaled", {300, 300}, {0.5f, 0.5f}, 2, 2, 0, {{262, 282}, {338, 318}}, {{257, 300}, {343, 300}, {300, 277}, {300, 323}}},
-    {"ScaledXOnly", {300, 500}, {0.5f, 0.5f}, 3, 1, 0, {{243, 500}, {357, 500}}, {{237, 500}, {363, 500}, {300, 513}}},
-    {"RotatedAboutCentre", {500, 300}, {0.5f, 0.5f}, 1, 1, 90, {{500, 318}, {500, 282}}, {{515, 300}, {485, 300}, {500, 323}}},
+    {"CentreAnchor", {100, 100}, {0.5f, 0.5f}, 1, 1, 0,
+     {{82, 92}, {118, 108}, {100, 100}}, {{77, 100}, {123, 100}, {100, 87}, {100, 113}}},
+    {"LowerLeftAnchor", {100, 100}, {0, 0}, 1, 1, 0,
+     {{102, 102}, {138, 118}}, {{97, 110}, {143, 110}, {120, 97}, {120, 123}}},
+    {"Scaled", {300, 300}, {0.5f, 0.5f}, 2, 2, 0,
+     {{262, 282}, {338, 318}}, {{257, 300}, {343, 300}, {300, 277}, {300, 323}}},
+    {"ScaledXOnly", {300, 500}, {0.5f, 0.5f}, 3, 1, 0,
+     {{243, 500}, {357, 500}}, {{237, 500}, {363, 500}, {300, 513}}},
+    {"RotatedAboutCentre", {500, 300}, {0.5f, 0.5f}, 1, 1, 90,
+     {{500, 318}, {500, 282}}, {{515, 300}, {485, 300}, {500, 323}}},
     // Clockwise about the lower-left anchor: the width now points down, the height right.
-    {"RotatedAboutCorner", {600, 300}, {0, 0}, 1, 1, 90, {{610, 262}, {618, 298}}, {{610, 303}, {623, 280}, {597, 280}, {610, 257}}},
-    {"Rotated45", {800, 400}, {0.5f, 0.5f}, 1, 1, 45, {{800, 400}, {810, 390}, {790, 410}}, {{818, 408}, {782, 392}}},
+    {"RotatedAboutCorner", {600, 300}, {0, 0}, 1, 1, 90,
+     {{610, 262}, {618, 298}}, {{610, 303}, {623, 280}, {597, 280}, {610, 257}}},
+    {"Rotated45", {800, 400}, {0.5f, 0.5f}, 1, 1, 45,
+     {{800, 400}, {810, 390}, {790, 410}}, {{818, 408}, {782, 392}}},
 };
 
 class SpriteTransformTest : public GLSceneTest, public ::testing::WithParamInterface<TransformCase> {};
@@ -51,7 +58,8 @@ TEST_P(SpriteTransformTest, CoversExpectedPixels)
     sprite->setRotation(c.rotation);
     scene_->addChild(sprite);
     frame();
-    for (const Probe& p : c.inside) EXPECT_TRUE(near(pixel(p.x, p.y), kRed)) << c.name << " inside " << p.x << "," << p.y;
+    for (const Probe& p : c.inside)
+        EXPECT_TRUE(near(pixel(p.x, p.y), kRed)) << c.name << " inside " << p.x << "," << p.y;
     for (const Probe& p : c.outside)
         EXPECT_TRUE(near(pixel(p.x, p.y), kBlack)) << c.name << " outside " << p.x << "," << p.y;
 }
@@ -93,7 +101,8 @@ TEST_P(SpriteOrientationTest, TextureRectAndFlips)
     const OrientationCase& c = GetParam();
     Texture2D* texture = makeTexture(20, 20, quadrant);
     texture->setAliasTexParameters();
-    Sprite* sprite = c.rect.size.width > 0 ? Sprite::createWithTexture(texture, c.rect) : Sprite::createWithTexture(texture);
+    Sprite* sprite =
+        c.rect.size.width > 0 ? Sprite::createWithTexture(texture, c.rect) : Sprite::createWithTexture(texture);
     ASSERT_NE(sprite, nullptr);
     sprite->setFlippedX(c.flipX);
     sprite->setFlippedY(c.flipY);
@@ -274,7 +283,8 @@ TEST_P(BatchingTest, DrawCallsFollowTextureRuns)
 {
     const BatchCase& c = GetParam();
     std::vector<Texture2D*> textures;
-    for (int t = 0; t < c.textures; ++t) textures.push_back(solidTexture(4, 4, Color4B(static_cast<uint8_t>(60 * t), 200, 0, 255)));
+    for (int t = 0; t < c.textures; ++t)
+        textures.push_back(solidTexture(4, 4, Color4B(static_cast<uint8_t>(60 * t), 200, 0, 255)));
     for (int i = 0; i < c.sprites; ++i) {
         Sprite* s = Sprite::createWithTexture(textures[static_cast<size_t>(i % c.textures)]);
         s->setPosition(Vec2(static_cast<float>(10 + (i * 7) % 1180), static_cast<float>(10 + (i * 13) % 700)));

@@ -149,6 +149,7 @@ TEST_F(DialogStackTest, InGameExitFlowFinishesTheCoveredScreenFromTheDialogButto
     EXPECT_EQ(s->getTouchListener()->getAssociatedNode(), s->getLayer());
     EXPECT_EQ(s->getKeyboardListener()->getAssociatedNode(), s->getLayer());
     EXPECT_EQ(destroyedP, 0) << "kept to the end of the frame";
+    EXPECT_EQ(destroyedD, 0) << "kept to the end of the frame";
     step();
     EXPECT_EQ(destroyedP, 1);
     EXPECT_EQ(destroyedD, 1);

@@ -4,6 +4,7 @@
 
 #include "TestEnv.h"
 #include "engine/audio/AudioRecorder.h"
+#include "engine/base/Clock.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
@@ -115,6 +116,7 @@ void FrameTest::TearDown()
     engine::AudioRecorder::setEnabled(false);
     engine::AudioRecorder::clear();
     engine::Device::setLanguageCodeOverride("");
+    engine::Clock::setSource(nullptr);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths(savedPaths_);
     files->setWritablePath(savedWritable_);

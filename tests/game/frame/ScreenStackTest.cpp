@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "FrameTestEnv.h"
+#include "engine/base/Clock.h"
 #include "engine/base/LogCapture.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
-#include "utils/Util.h"
 
 namespace {
 
@@ -112,17 +112,21 @@ TEST_F(ScreenStackTest, UpdateReachesTheCurrentScreenOncePerFrame)
 
 TEST_F(ScreenStackTest, BusyWatchdogFiresOnceAfterFifteenSeconds)
 {
+    int64_t now = 1700000000000;
+    engine::Clock::setSource([&now]() { return now; });
     LogScreen* a = LogScreen::create("A", &log_);
     app_->switchScreen(a);
-    a->setTimeShowProgress(Util::systemCurrentMilisecond() - 16000);
-    step();
-    EXPECT_EQ(a->getTimeShowProgress(), -1);
-    step();
-    EXPECT_EQ(a->getTimeShowProgress(), -1);
 
-    a->setTimeShowProgress(Util::systemCurrentMilisecond() - 5000);
+    a->setTimeShowProgress(now - 15000);
     step();
-    EXPECT_GT(a->getTimeShowProgress(), 0) << "not yet 15 s";
+    EXPECT_EQ(a->getTimeShowProgress(), now - 15000) << "15 s exactly is not yet past";
+    now += 1000;
+    step();
+    EXPECT_EQ(a->getTimeShowProgress(), -1);
+    now += 60000;
+    step();
+    EXPECT_EQ(a->getTimeShowProgress(), -1) << "idle once fired";
+    engine::Clock::setSource(nullptr);
 }
 
 TEST_F(ScreenStackTest, RemoveScreenRefusesTheCurrentOneAndDropsALowerOneSilently)
@@ -252,5 +256,36 @@ TEST_F(ScreenStackTest, PendingDisableIsAppliedByTheNextLayer)
     a->createAni();
     EXPECT_EQ(a->getAniShow(), show) << "the slide actions are made once";
 }
+
+} // namespace
+
+namespace {
+
+struct ScreenKeyCase {
+    int code;
+    bool pops;
+};
+
+class ScreenBackKeyTest : public FrameTest, public ::testing::WithParamInterface<ScreenKeyCase> {};
+
+TEST_P(ScreenBackKeyTest, DefaultHandlerAsksTheStackOnBackOrBackspaceOnly)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    app_->switchScreen(a);
+    LogScreen* b = LogScreen::create("B", &log_);
+    app_->switchScreen(b);
+
+    pressKey(GetParam().code);
+
+    EXPECT_EQ(app_->getCurrentScreen(), GetParam().pops ? a : b);
+    EXPECT_EQ(app_->getScreens().size(), GetParam().pops ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScreenBackKeyTest,
+                         ::testing::Values(ScreenKeyCase{6, true}, ScreenKeyCase{7, true}, ScreenKeyCase{8, false},
+                                           ScreenKeyCase{10, false}),
+                         [](const ::testing::TestParamInfo<ScreenKeyCase>& param) {
+                             return "Code" + std::to_string(param.param.code);
+                         });
 
 } // namespace

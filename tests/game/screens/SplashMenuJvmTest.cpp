@@ -189,7 +189,8 @@ TEST_F(MenuRunTest, MenuShowsBackdropLogoSixButtonsAndTheGamesStrip)
     engine::TableView* strip = menu()->getTable();
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->getUsedCells().size(), 3u);
-    auto* firstName = dynamic_cast<engine::Label*>(strip->getUsedCells().at(0)->getChildByTag(MenuScreen::kTagCellName));
+    engine::Node* firstCell = strip->getUsedCells().at(0);
+    auto* firstName = dynamic_cast<engine::Label*>(firstCell->getChildByTag(MenuScreen::kTagCellName));
     ASSERT_NE(firstName, nullptr);
     EXPECT_EQ(firstName->getString(), "Sky Courier");
 

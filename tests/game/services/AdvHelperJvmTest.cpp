@@ -273,7 +273,9 @@ TEST_F(BridgeJvmTest, InitLoadsTheSavedWaterfallAndPreloadsTheNetworkTriedNext)
 {
     scriptSet("FIRDatabaseHelper.getConfigAds.thread", "none");
     store()->setStringForKey("idxShowFull", "2,0");
+    engine::LogCapture log;
     AdvHelper::init();
+    EXPECT_EQ(log.count("Can't not find static method"), 0);
     EXPECT_EQ(AdvHelper::_listShowFull, (std::vector<int>{2, 0}));
     EXPECT_EQ(AdvHelper::_countShowAds, 20);
     EXPECT_TRUE(AdvHelper::_isShowDailyGift);

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                          GameHelper::rate();
                          GameHelper::callPhone("19001000");
                      },
-                     {"GameHelper.openWeb(\"https://example.com/a\")", "GameHelper.gotoStore(\"market://details?id=x\")",
+                     {"GameHelper.openWeb(\"https://example.com/a\")",
+                      "GameHelper.gotoStore(\"market://details?id=x\")",
                       "GameHelper.rate()", "GameHelper.callPhone(\"19001000\")"}},
         JavaCallCase{"GameHelper share calls: shareApp passes nothing",
                      [] {
@@ -131,15 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {"GGHelper.submitScore(120, \"board\")", "GGHelper.showLeaderBoard(\"board\")"}},
         JavaCallCase{"GameActivity.getDeviceId", [] { EXPECT_EQ(DeviceHelper::getDeviceId(), "desktop-device-0"); },
                      {"GameActivity.getDeviceId()"}}));
-
-TEST_F(BridgeJvmTest, AdsInitPassesElevenStrings)
-{
-    scriptSet("FIRDatabaseHelper.getConfigAds.thread", "none");
-    engine::LogCapture log;
-    AdvHelper::init();
-    EXPECT_EQ(log.count("Can't not find static method"), 0);
-    EXPECT_EQ(calls("AdsHelper.init").size(), 1u);
-}
 
 TEST_F(BridgeJvmTest, NullDeviceIdArrivesEmpty)
 {

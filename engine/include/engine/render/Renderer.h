@@ -84,6 +84,8 @@ public:
     void render();
     /// Drops every queued command without drawing (e.g. when a frame is skipped).
     void discardCommands();
+    /// True between beginFrame() and the render() that ends the frame.
+    bool isInFrame() const;
 
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }

@@ -40,8 +40,9 @@ public:
     uint32_t getFramebufferObject() const { return _fbo; }
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
-    /// Reads the texture's pixels (RGBA8, rows top to bottom as shown by the sprite). Renders the
-    /// director's queued commands first, so it sees every begin/end pass so far. False when not ready.
+    /// Reads the texture's pixels (RGBA8, rows top to bottom as shown by the sprite). Outside a frame it
+    /// renders the director's queued commands first, so it sees every begin/end pass so far.
+    /// False when not ready.
     bool readPixels(std::vector<uint8_t>* rgbaTopDown);
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
