@@ -291,6 +291,9 @@ void ApplicationManager::removeDialog(BaseDialog* dialog)
                 mFocus = mCurrentScreen->getLayer();
                 mCurrentScreen->enableControl();
                 removeTrans();
+            } else if (mFocus == dialog) {
+                // No screen takes the focus over; it must not outlive the dialog (freed at the end of the frame).
+                mFocus = nullptr;
             }
         } else {
             BaseDialog* top = mListDialog.back();

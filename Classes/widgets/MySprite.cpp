@@ -27,27 +27,32 @@ const char* kPlaceholderKey = "#missing-picture";
 
 bool validId(int id) { return id >= 0 && id < ResDefault::IMG_COUNT; }
 
-// Copies the record's bytes out of its data file and restores the blanked header. False (logged) when
-// the record points outside its data file.
-bool readPackBytes(int id, const DataResZip& rec, std::vector<uint8_t>& out)
+enum class PackRead {
+    Ok,
+    NoDataFile, // the record's data file cannot be read: the picture cannot be made
+    PlainAsset, // no usable record (none, size 0, or one that does not fit its data file): the plain asset
+};
+
+// Copies the record's bytes out of its data file and restores the blanked header (logged on failure).
+PackRead readPackBytes(int id, const DataResZip& rec, std::vector<uint8_t>& out)
 {
-    if (rec.files.empty() || rec.offsets.empty()) return false;
+    if (rec.files.empty() || rec.offsets.empty()) return PackRead::PlainAsset;
     std::vector<uint8_t> file;
     if (!FileUtils::getInstance()->getContents(rec.files[0], &file)) {
         ENGINE_LOGE(kTag, "image %d: data file %s is missing", id, rec.files[0].c_str());
-        return false;
+        return PackRead::NoDataFile;
     }
     const int64_t offset = rec.offsets[0];
     const int64_t size = rec.size;
     if (offset < 0 || size <= 0 || offset + size > static_cast<int64_t>(file.size())) {
-        ENGINE_LOGE(kTag, "image %d: %lld bytes at %lld lie outside %s (%zu bytes)", id, static_cast<long long>(size),
-                    static_cast<long long>(offset), rec.files[0].c_str(), file.size());
-        return false;
+        ENGINE_LOGE(kTag, "image %d: %lld bytes at %lld lie outside %s (%zu bytes); record refused", id,
+                    static_cast<long long>(size), static_cast<long long>(offset), rec.files[0].c_str(), file.size());
+        return PackRead::PlainAsset;
     }
     out.assign(file.begin() + offset, file.begin() + offset + size);
     if (rec.type == 1 && out.size() >= sizeof kPngHeader) std::memcpy(out.data(), kPngHeader, sizeof kPngHeader);
     if (rec.type == 2 && out.size() >= sizeof kJpegHeader) std::memcpy(out.data(), kJpegHeader, sizeof kJpegHeader);
-    return true;
+    return PackRead::Ok;
 }
 
 // The pack record to decode, or null when the picture is a plain asset (no record, or size 0).
@@ -61,7 +66,7 @@ const DataResZip* packRecord(int id)
 Texture2D* MySprite::getTexttureCacle(int id)
 {
     if (!validId(id)) {
-        if (id >= 0) ENGINE_LOGE(kTag, "image id %d is outside the image table", id);
+        ENGINE_LOGE(kTag, "image id %d is outside the image table", id);
         return nullptr;
     }
     const std::string name = Res::getImg(id);
@@ -70,7 +75,9 @@ Texture2D* MySprite::getTexttureCacle(int id)
 
     const DataResZip* rec = packRecord(id);
     std::vector<uint8_t> bytes;
-    if (!rec || !readPackBytes(id, *rec, bytes)) return cache->addImage(name);
+    const PackRead read = rec ? readPackBytes(id, *rec, bytes) : PackRead::PlainAsset;
+    if (read == PackRead::NoDataFile) return nullptr;
+    if (read == PackRead::PlainAsset) return cache->addImage(name);
 
     auto* image = new Image();
     Texture2D* texture = nullptr;
@@ -218,13 +225,14 @@ bool MySprite::loadTexttureAsync(Object4Load* request)
     if (!validId(request->id)) return false;
     auto* image = new Image();
     bool ok = false;
-    if (const DataResZip* rec = packRecord(request->id)) {
-        std::vector<uint8_t> bytes;
-        ok = readPackBytes(request->id, *rec, bytes) &&
-             image->initWithImageData(bytes.data(), bytes.size(), ResDefault::R_Img[request->id]);
-    } else {
-        ok = image->initWithImageFile(ResDefault::R_Img[request->id]);
-    }
+    const std::string& name = ResDefault::R_Img[request->id];
+    const DataResZip* rec = packRecord(request->id);
+    std::vector<uint8_t> bytes;
+    const PackRead read = rec ? readPackBytes(request->id, *rec, bytes) : PackRead::PlainAsset;
+    if (read == PackRead::Ok)
+        ok = image->initWithImageData(bytes.data(), bytes.size(), name);
+    else if (read == PackRead::PlainAsset)
+        ok = image->initWithImageFile(name);
     if (!ok) {
         image->release();
         return false;

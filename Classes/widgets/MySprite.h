@@ -23,7 +23,9 @@ class Texture2D;
 /// the background loader's singleton, whose worker decodes pack pictures off the main thread.
 class MySprite : public engine::Sprite {
 public:
-    /// The texture of `id`, or null (logged) when it can be made neither from the pack nor the asset.
+    /// The texture of `id`, or null (logged) for an id outside the table, a pack record whose data file is
+    /// missing, bytes that do not decode, or a plain asset that does not load. A record that does not fit
+    /// its data file is refused and the plain asset stands in, as for size 0.
     static engine::Texture2D* getTexttureCacle(int id);
     /// A sprite of the whole texture. A missing texture yields a visible placeholder picture.
     static engine::Sprite* create(int id);

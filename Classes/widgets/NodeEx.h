@@ -11,7 +11,7 @@ public:
     bool init() override;
     /// Stores the value and sets it on every direct child; this node's displayed opacity is untouched.
     void setOpacity(uint8_t value) override;
-    uint8_t getOpacity() const { return opacity; }
+    uint8_t getOpacity() const override { return opacity; }
 
 private:
     uint8_t opacity = 255;

@@ -32,7 +32,7 @@ const std::vector<ImageSpec>& imageCatalog()
         sheet(4, "Boss/boss5.png", 407, 380, 5, 1, 5, kOrange),
         {5, "Boss/boss6.png", 180, 100, S::Object, kDark},
         {6, "Boss/boss_3a.png", 72, 36, S::Bullet, kOrange},
-        {7, "Boss/danboss.png", 60, 60, S::Round, kRed},
+        {7, "Boss/danboss.png", 100, 100, S::Round, kRed}, // one boss bullet cuts (0, 0, 100, 100)
         sheet(8, "Boss/effecShoot.png", 150, 150, 4, 1, 4, kYellow),
         sheet(9, "Boss/effecShoot2.png", 150, 150, 4, 1, 4, kOrange),
         {10, "Boss/effSkill.png", 200, 200, S::Round, kPurple},
@@ -148,9 +148,9 @@ const std::vector<ImageSpec>& imageCatalog()
         sheet(117, "Gameplay/solder_5.png", 75, 150, 7, 1, 7, kTeal),
         sheet(118, "Gameplay/solder_55.png", 71, 55, 5, 1, 5, kDark),
         {119, "Gameplay/stars.png", 100, 100, S::Round, kYellow},
-        {120, "Gameplay/trap.png", 120, 60, S::Object, kRed},
+        {120, "Gameplay/trap.png", 100, 100, S::Round, kRed}, // the saw: spins, round body
         {121, "Gameplay/trap_1.png", 100, 100, S::Round, kGrey},
-        {122, "Gameplay/trap_2.png", 100, 100, S::Object, kRed},
+        {122, "Gameplay/trap_2.png", 40, 300, S::Object, kRed}, // laser beam, hangs below its emitter
         {123, "Gameplay/trap_3.png", 100, 100, S::Object, kOrange},
         {124, "Gameplay/weaponA.png", 100, 60, S::Object, kOrange},
         {125, "Gameplay/weaponB.png", 100, 60, S::Object, kPurple},

@@ -37,7 +37,9 @@ void updateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt)
 {
     PhysicsBody* self = ownerOf(body);
     cpBodyUpdateVelocity(body, self->isGravityEnabled() ? gravity : cpvzero, damping, dt);
-    clampVelocity(body, self->getVelocityLimit());
+    // A followed (kinematic) body's velocity is its node's move, which the solver needs to carry and
+    // push what touches it; a limit there would let it sink into what stands on it.
+    if (cpBodyGetType(body) == CP_BODY_TYPE_DYNAMIC) clampVelocity(body, self->getVelocityLimit());
 }
 
 void updatePosition(cpBody* body, cpFloat dt)

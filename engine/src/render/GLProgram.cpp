@@ -1,5 +1,7 @@
 #include "engine/render/GLProgram.h"
 
+#include <cctype>
+
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "render/GLCommon.h"
@@ -9,13 +11,53 @@ namespace engine {
 namespace {
 constexpr const char* TAG = "GLProgram";
 
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+/// Length of the statement "precision <lowp|mediump|highp> <type> ;" starting at `at`, or 0.
+size_t precisionStatementLength(const std::string& text, size_t at)
+{
+    auto skipSpace = [&](size_t i) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        return i;
+    };
+    auto word = [&](size_t i) {
+        size_t j = i;
+        while (j < text.size() && isIdentifierChar(text[j])) ++j;
+        return text.substr(i, j - i);
+    };
+    if (at > 0 && isIdentifierChar(text[at - 1])) return 0;
+    if (word(at) != "precision") return 0;
+    size_t i = skipSpace(at + 9);
+    const std::string qualifier = word(i);
+    if (qualifier != "lowp" && qualifier != "mediump" && qualifier != "highp") return 0;
+    i = skipSpace(i + qualifier.size());
+    const std::string type = word(i);
+    if (type.empty()) return 0;
+    i = skipSpace(i + type.size());
+    return i < text.size() && text[i] == ';' ? i + 1 - at : 0;
+}
+
+/// Blanks every default-precision statement, keeping line breaks so compiler messages still point at
+/// the file's lines. Phone shaders must declare a default float precision, and GLSL 1.20 rejects the
+/// statement; the qualifiers alone are defined away by the prefix.
+std::string withoutPrecisionStatements(const std::string& source)
+{
+    std::string out = source;
+    for (size_t at = out.find("precision"); at != std::string::npos; at = out.find("precision", at + 1)) {
+        const size_t length = precisionStatementLength(out, at);
+        for (size_t i = at; i < at + length; ++i)
+            if (out[i] != '\n') out[i] = ' ';
+    }
+    return out;
+}
+
 std::string withPrefix(const std::string& source, bool fragment)
 {
     if (source.compare(0, 8, "#version") == 0) return source;
     if (gl::isEsContext())
         return std::string("#version 100\nprecision ") + (fragment ? "mediump" : "highp") + " float;\n" + source;
     // GLSL 1.20 knows no precision qualifiers; they mean nothing on desktop anyway.
-    return "#version 120\n#define lowp\n#define mediump\n#define highp\n" + source;
+    return "#version 120\n#define lowp\n#define mediump\n#define highp\n" + withoutPrecisionStatements(source);
 }
 
 GLuint compile(GLenum type, const std::string& source, const std::string& nameForLog)

@@ -165,3 +165,48 @@ TEST_F(BlinkTest, TogglesPerSliceAndRestoresVisibilityOnStop)
 }
 
 } // namespace
+
+// A node that keeps its opacity itself and hands it to its children (as a screen layer does): a fade reads the
+// start value the node reports, so it runs from there and not from the untouched 255 of the base node.
+class HandOnOpacityNode : public Node {
+public:
+    static HandOnOpacityNode* create()
+    {
+        auto* node = new HandOnOpacityNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void setOpacity(uint8_t value) override
+    {
+        _own = value;
+        for (Node* child : getChildren()) child->setOpacity(value);
+    }
+    uint8_t getOpacity() const override { return _own; }
+
+private:
+    uint8_t _own = 255;
+};
+
+using FadeStartTest = actiontest::ActionSceneFixture;
+
+TEST_F(FadeStartTest, StartsFromTheOpacityTheNodeReports)
+{
+    HandOnOpacityNode* layer = HandOnOpacityNode::create();
+    scene->addChild(layer);
+    Node* child = Node::create();
+    layer->addChild(child);
+    layer->setOpacity(100);
+    layer->runAction(FadeTo::create(0.5f, 200));
+
+    frames(15);
+    EXPECT_NEAR(layer->getOpacity(), 150, 1);
+    EXPECT_EQ(child->getOpacity(), layer->getOpacity());
+    frames(15);
+    EXPECT_EQ(layer->getOpacity(), 200);
+
+    layer->setOpacity(0);
+    layer->runAction(FadeIn::create(0.3f));
+    frames(9);
+    EXPECT_NEAR(child->getOpacity(), 128, 1) << "a fade-in from 0 is half way at half time";
+}

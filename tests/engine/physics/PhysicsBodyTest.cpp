@@ -166,22 +166,33 @@ TEST_F(BodyTest, ScrollingALayerMovesItsBodiesAndNotASiblings)
 TEST_F(BodyTest, StaticBodyMovedByItsNodeCarriesWhatStandsOnIt)
 {
     world->setGravity(Vec2(0.f, -1000.f));
-    Node* platform = addBox(kBrick, Vec2(300.f, 100.f), Size(200.f, 20.f));
-    Node* box = addBox(kBox, Vec2(300.f, 130.f), Size(40.f, 40.f));
-    box->getPhysicsBody()->setGravityEnable(true);
-    frames(30);
-    const float gap = box->getPositionY() - platform->getPositionY();
-    ASSERT_NEAR(30.f, gap, 1.5f);
-    // Rising 2 px a frame, as an action would move it.
-    for (int i = 0; i < 60; ++i) {
-        platform->setPositionY(platform->getPositionY() + 2.f);
+    // A velocity limit (the bosses' outlines carry 0) caps simulated motion only, not a followed node.
+    for (const float limit : {std::numeric_limits<float>::infinity(), 0.f}) {
+        SCOPED_TRACE(limit);
+        layer->removeAllChildren();
+        Node* platform = addBox(kBrick, Vec2(300.f, 100.f), Size(200.f, 20.f));
+        platform->getPhysicsBody()->setVelocityLimit(limit);
+        Node* box = addBox(kBox, Vec2(300.f, 130.f), Size(40.f, 40.f));
+        box->getPhysicsBody()->setGravityEnable(true);
+        frames(30);
+        const float gap = box->getPositionY() - platform->getPositionY();
+        ASSERT_NEAR(30.f, gap, 1.5f);
+        // Rising 2 px a frame, as an action would move it, then 6 px a frame.
+        for (int i = 0; i < 60; ++i) {
+            platform->setPositionY(platform->getPositionY() + 2.f);
+            frames(1);
+        }
+        EXPECT_NEAR(120.f, platform->getPhysicsBody()->getVelocity().y, 1e-2f);
+        EXPECT_NEAR(gap, box->getPositionY() - platform->getPositionY(), 2.f);
+        for (int i = 0; i < 30; ++i) {
+            platform->setPositionY(platform->getPositionY() + 6.f);
+            frames(1);
+        }
+        EXPECT_NEAR(gap, box->getPositionY() - platform->getPositionY(), 2.f) << "the box must not sink in";
+        platform->setPositionY(platform->getPositionY());
         frames(1);
+        EXPECT_EQ(0.f, platform->getPhysicsBody()->getVelocity().y) << "a still node gives a still body";
     }
-    EXPECT_NEAR(120.f, platform->getPhysicsBody()->getVelocity().y, 1e-2f);
-    EXPECT_NEAR(gap, box->getPositionY() - platform->getPositionY(), 2.f);
-    platform->setPositionY(platform->getPositionY());
-    frames(1);
-    EXPECT_EQ(0.f, platform->getPhysicsBody()->getVelocity().y) << "a still node gives a still body";
 }
 
 TEST_F(BodyTest, ABodyRidingAMovingNodeMovesWithItOnly)

@@ -42,6 +42,21 @@ void main()
 }
 )";
 
+// The same shader as a phone build ships it: ES 2.0 demands a default float precision, written bare,
+// next to a comment that mentions precision and must survive.
+const char* const kPhoneFragment = R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform lowp vec4 u_tint;
+void main()
+{
+    // full precision is not needed; the alpha only scales the tint
+    mediump float a = texture2D(u_texture, v_texCoord).a;
+    gl_FragColor = vec4(u_tint.rgb * a, a);
+}
+)";
+
 class GLProgramTest : public GLSceneTest {
 protected:
     void SetUp() override
@@ -50,6 +65,7 @@ protected:
         dir_ = testenv::makeTempDir("render_glprogram");
         write("tint.vsh", kVertex);
         write("tint.fsh", kFragment);
+        write("tint_phone.fsh", kPhoneFragment);
         write("broken.fsh", "void main() { gl_FragColor = undefinedThing; }");
     }
     void write(const std::string& name, const std::string& text)
@@ -79,6 +95,21 @@ TEST_F(GLProgramTest, ProgramFromTwoFilesDrawsASprite)
     EXPECT_TRUE(near(pixel(300, 300), kGreen));
     EXPECT_TRUE(near(pixel(400, 300), kRed)) << "the default program is untouched";
     EXPECT_EQ(renderer()->getDrawCallCount(), 2u) << "different programs cannot share a batch";
+}
+
+TEST_F(GLProgramTest, PhoneShaderFilesBuildAndDrawHereToo)
+{
+    LogCapture log;
+    GLProgram* program = GLProgram::createWithFilenames(dir_ + "tint.vsh", dir_ + "tint_phone.fsh");
+    ASSERT_NE(program, nullptr) << "a shader written for ES 2.0 must build on the desktop context";
+    EXPECT_FALSE(log.contains("does not compile"));
+    program->setUniformVec4("u_tint", 0.f, 1.f, 0.f, 1.f);
+    Sprite* tinted = Sprite::createWithTexture(solidTexture(40, 40, kRed));
+    tinted->setGLProgram(program);
+    tinted->setPosition(Vec2(300, 300));
+    scene_->addChild(tinted);
+    frame();
+    EXPECT_TRUE(near(pixel(300, 300), kGreen));
 }
 
 TEST_F(GLProgramTest, PredefinedAttributeLocationsBindBeforeLink)

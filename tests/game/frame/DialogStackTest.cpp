@@ -233,6 +233,53 @@ TEST_F(DialogStackTest, ScreenPushedOverAnOpenDialogEndsEnabledUnderIt)
     EXPECT_TRUE(app_->isShowpop());
 }
 
+TEST_F(DialogStackTest, LastDialogGoingWithoutAScreenKeepsTheOverlayAndDropsTheFocus)
+{
+    int destroyed = 0;
+    CountedDialog* dialog = CountedDialog::create(&destroyed);
+    dialog->show();
+    EXPECT_EQ(app_->getFocus(), dialog);
+
+    dialog->dismiss();
+    EXPECT_FALSE(app_->isShowpop());
+    EXPECT_EQ(overlayCount(), 1) << "no screen to hand back to: the overlay stays";
+    EXPECT_EQ(app_->getFocus(), nullptr) << "the focus must not point at the dropped dialog";
+    step();
+    EXPECT_EQ(destroyed, 1);
+    app_->onBackPress(); // nothing has the focus: nothing
+
+    CountedDialog* next = CountedDialog::create();
+    next->show();
+    EXPECT_EQ(overlayCount(), 2) << "an empty stack adds an overlay without looking for an old one";
+    EXPECT_EQ(app_->getFocus(), next);
+}
+
+TEST_F(DialogStackTest, DismissOfADialogOffTheStackRunsItsCallbackAndLeavesTheStackAlone)
+{
+    LogScreen* screen = pushScreen("S");
+    CountedDialog* shown = CountedDialog::create();
+    shown->show();
+    CountedDialog* stray = CountedDialog::create(); // in the scene, never pushed
+    app_->addChild(stray, 1000);
+    CountedDialog* loose = CountedDialog::create(); // nowhere at all
+    int calls = 0;
+    stray->setOndissmiss([&calls]() { ++calls; });
+    loose->setOndissmiss([&calls]() { ++calls; });
+
+    stray->dismiss();
+    loose->dismiss();
+
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(stray->getParent(), nullptr) << "taken off the scene";
+    ASSERT_EQ(app_->getDialogs().size(), 1u);
+    EXPECT_EQ(app_->getDialogs().at(0), shown);
+    EXPECT_EQ(app_->getFocus(), shown);
+    EXPECT_TRUE(shown->hasInput());
+    EXPECT_FALSE(screen->isEnableControl());
+    EXPECT_EQ(overlayCount(), 1);
+    step();
+}
+
 TEST_F(DialogStackTest, RemoveDialogByTagTakesOnlyDialogs)
 {
     pushScreen("A");

@@ -233,6 +233,27 @@ TEST_F(ScreenStackTest, SlidePushAndFinishEndWithTheSameStateAsThePlainOnes)
     EXPECT_FLOAT_EQ(a->getLayer()->getPositionX(), 0.f);
 }
 
+TEST_F(ScreenStackTest, BackKeyDuringASlideInWaitsUntilTheNewScreenIsArmed)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    LogScreen* b = LogScreen::create("B", &log_);
+    app_->switchScreen(a);
+    app_->switchScreenWithAni(b);
+    EXPECT_EQ(b->getStateBackPress(), -1) << "armed only by onLayerCreated";
+
+    // The covered screen's keyboard listener still runs while its layer slides out.
+    pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(app_->getCurrentScreen(), b);
+    EXPECT_EQ(app_->getScreens().size(), 2u);
+
+    step(20);
+    EXPECT_EQ(b->getStateBackPress(), 1);
+    pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(app_->getScreens().size(), 1u);
+    step(20);
+    EXPECT_EQ(app_->getCurrentScreen(), a);
+}
+
 TEST_F(ScreenStackTest, PendingDisableIsAppliedByTheNextLayer)
 {
     LogScreen* a = LogScreen::create("A", &log_);

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -8,10 +9,13 @@
 #include "engine/data/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "frame/AppManager.h"
 #include "frame/BaseDialog.h"
 #include "frame/BaseScreen.h"
+#include "frame/MyTexture.h"
 
 namespace {
 
@@ -85,6 +89,41 @@ TEST_F(DimOverlayPixelTest, DimDialogDarkensTheWholeScreenAndLeavesWithIt)
 
     dialog->dismiss();
     EXPECT_EQ(redAt(600, 360), 255);
+}
+
+// The picture list's removals reach the real texture cache (uploads need the GL context of this suite).
+using PictureTextureListTest = DimOverlayPixelTest;
+
+TEST_F(PictureTextureListTest, TrimAndClearRemoveTheListedTexturesFromTheCache)
+{
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const uint8_t pixel[4] = {255, 0, 0, 255};
+    engine::Image* image = new engine::Image();
+    ASSERT_TRUE(image->initWithRawData(pixel, 1, 1, false));
+    auto url = [](int id) { return "http://pics/" + std::to_string(id) + ".png"; };
+    for (int id = 0; id < 53; ++id) {
+        app_->addListRemove(id, url(id));
+        ASSERT_NE(cache->addImage(image, ApplicationManager::pictureCachePath(url(id))), nullptr);
+    }
+    const std::string unlisted = ApplicationManager::pictureCachePath("http://pics/not-listed.png");
+    ASSERT_NE(cache->addImage(image, unlisted), nullptr);
+    image->release();
+
+    app_->removeOldUnuser();
+    ASSERT_EQ(app_->getTextures().size(), 50u);
+    for (int id = 0; id < 53; ++id) {
+        const bool kept = id >= 3; // the list is newest first: ids 0 to 2 were entries 50 to 52
+        EXPECT_EQ(cache->getTextureForKey(ApplicationManager::pictureCachePath(url(id))) != nullptr, kept)
+            << "id " << id;
+    }
+
+    app_->clearListRemove();
+    EXPECT_TRUE(app_->getTextures().empty());
+    for (int id = 3; id < 53; ++id) {
+        EXPECT_EQ(cache->getTextureForKey(ApplicationManager::pictureCachePath(url(id))), nullptr) << "id " << id;
+    }
+    EXPECT_NE(cache->getTextureForKey(unlisted), nullptr) << "only listed textures leave the cache";
+    cache->removeTextureForKey(unlisted);
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "PackWriter.h"
 #include "TestEnv.h"
 #include "engine/base/LogCapture.h"
@@ -46,6 +50,7 @@ protected:
         files->setWritablePath(root_ + "w/");
         for (auto& row : ResDefault::R_String) row.clear();
         for (auto& row : Res_vn::R_String) row.clear();
+        Res::initRes(0); // takes this test's writable path (no packs yet: nothing is read)
     }
     void TearDown() override
     {
@@ -243,6 +248,55 @@ TEST_F(ResPackTest, SoundUnpackerWritesGroupsAndSkipsWhatIsThere)
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(root_ + "w/sound/outside.wav"));
     EXPECT_EQ(log.count("leaves the writable directory"), 2);
     EXPECT_TRUE(log.contains("lie outside"));
+}
+
+TEST_F(ResPackTest, SecondStartIsRefusedWhileTheUnpackerRuns)
+{
+    // The sound's target is a named pipe: the unpacker's look at the existing file blocks until the test
+    // opens the pipe's other end, so the unpacker is surely running at the second start.
+    put("datar/s.dat", Bytes{'a', 'b', 'c'});
+    put("datar/dat246s1.dat", packwriter::writeSoundPack({{4, "sound/c.wav", 3, {{0, "datar/s.dat"}}}}));
+    engine::FileUtils::getInstance()->createDirectory(root_ + "w/sound");
+    const std::string pipe = root_ + "w/sound/c.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Res* res = Res::getInstance();
+    engine::LogCapture log;
+    ASSERT_TRUE(res->startLosdzSound());
+    EXPECT_FALSE(res->startLosdzSound());
+    EXPECT_TRUE(log.contains("second start refused"));
+    EXPECT_FALSE(res->isLoadSoundDone());
+
+    const int writer = ::open(pipe.c_str(), O_WRONLY); // meets the unpacker's open
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    res->waitSoundUnpacker();
+    EXPECT_TRUE(res->isLoadSoundDone());
+    ::unlink(pipe.c_str());
+    EXPECT_TRUE(res->startLosdzSound()) << "a finished unpacker may start again";
+    res->waitSoundUnpacker();
+    EXPECT_EQ(readBytes(pipe), (Bytes{'a', 'b', 'c'}));
+}
+
+TEST_F(ResPackTest, SplitSoundKeptWhenCompleteAndUnopenableTargetStopsTheUnpacking)
+{
+    put("datar/p.dat", Bytes{'h', 'd', 'r', 'x', 'y', 'z'});
+    put("datar/s.dat", Bytes{'e', 'f', 'f'});
+    engine::FileUtils::getInstance()->createDirectory(root_ + "w/sound");
+    writeBytes(root_ + "w/sound/kept.mp3", Bytes{'o', 'l', 'd', '!', '!', '!'});
+    put("datar/dat246s1.dat",
+        packwriter::writeSoundPack({
+            {1, "sound/kept.mp3", 6, {{3, "datar/p.dat"}, {3, "datar/p.dat"}}},     // complete already: kept
+            {2, "sound/nodir/x.mp3", 6, {{3, "datar/p.dat"}, {3, "datar/p.dat"}}},  // cannot be opened: stop
+            {3, "sound/after.wav", 3, {{0, "datar/s.dat"}}},                         // never reached
+        }));
+    engine::LogCapture log;
+    Res* res = Res::getInstance();
+    ASSERT_TRUE(res->startLosdzSound());
+    res->waitSoundUnpacker();
+    EXPECT_EQ(readBytes(root_ + "w/sound/kept.mp3"), (Bytes{'o', 'l', 'd', '!', '!', '!'}));
+    EXPECT_TRUE(log.contains("can not open file sound/nodir/x.mp3"));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(root_ + "w/sound/after.wav"));
+    EXPECT_FALSE(res->isLoadSoundDone()) << "a failed split sound leaves the done flag false";
 }
 
 TEST_F(ResPackTest, EmptySoundPackUnpacksNothingAndIsDone)

@@ -21,6 +21,7 @@
 #include "screens/MenuScreen.h"
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
+#include "services/FIRHelper.h"
 #include "widgets/MenuItemLabelEx.h"
 #include "widgets/MySprite.h"
 
@@ -265,12 +266,95 @@ TEST_F(MenuRunTest, TouchedGameOpensItsStoreLink)
 {
     launchToMenu();
     clearCalls();
+    engine::AudioRecorder::clear();
     // The strip spans x 255..945, y 200..400; the second cell sits at 485..715.
     tap(600, 300);
     step(1);
+    EXPECT_TRUE(audioCalls("playEffect").empty()) << "a touched game plays no click";
     EXPECT_EQ(calls("GameHelper.openWeb"),
               (std::vector<std::string>{
                   "GameHelper.openWeb(\"https://play.google.com/store/apps/details?id=com.example.reefdiver\")"}));
+}
+
+// Six promoted games on a strip three cells wide: scrolling by a whole view recycles the three cells, and each then
+// shows the name of its new game.
+TEST_F(MenuRunTest, RecycledCellsShowTheNameOfTheirNewGame)
+{
+    std::string six;
+    for (int i = 0; i < 6; ++i)
+        six += "G" + std::to_string(i) + ",https://example.com/g" + std::to_string(i) + ",https://example.com/p;";
+    scriptSet("FIRDatabaseHelper.config.linkMoreGame", six);
+    launchToMenu();
+    engine::TableView* strip = menu()->getTable();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->getUsedCells().size(), 3u);
+    std::vector<engine::TableViewCell*> first(strip->getUsedCells().begin(), strip->getUsedCells().end());
+
+    strip->setContentOffset(Vec2(-690.f, 0.f));
+    step(1);
+    ASSERT_EQ(strip->getUsedCells().size(), 3u);
+    for (engine::TableViewCell* cell : strip->getUsedCells()) {
+        EXPECT_NE(std::find(first.begin(), first.end(), cell), first.end()) << "cell " << cell->getIdx() << " is new";
+        EXPECT_GE(cell->getIdx(), 3);
+        auto* name = dynamic_cast<engine::Label*>(cell->getChildByTag(MenuScreen::kTagCellName));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getString(), "G" + std::to_string(cell->getIdx()));
+        EXPECT_NE(cell->getChildByTag(MenuScreen::kTagCellPicture), nullptr);
+    }
+    clearCalls();
+    tap(600, 300); // the middle cell now shows game 4
+    step(1);
+    EXPECT_EQ(calls("GameHelper.openWeb"),
+              (std::vector<std::string>{"GameHelper.openWeb(\"https://example.com/g4\")"}));
+}
+
+// A screen that covers the menu and is finished again, as the map, upgrade and shop screens will.
+class CoverScreen : public BaseScreen {
+public:
+    static CoverScreen* create()
+    {
+        auto* screen = new CoverScreen();
+        screen->autorelease();
+        return screen;
+    }
+    void onCreateLayer(BaseLayer*) override {}
+};
+
+// The menu's display is built anew when it comes back to the top: a configuration that arrived meanwhile fills the
+// strip, the sound picture follows the switch, and the banner is asked for again.
+TEST_F(MenuRunTest, MenuComingBackToTheTopIsBuiltAnew)
+{
+    launchToMenu();
+    MenuScreen* const theMenu = menu();
+    engine::TableView* const oldStrip = theMenu->getTable();
+    ASSERT_NE(oldStrip, nullptr);
+    oldStrip->retain(); // kept past its layer, to see that it no longer reaches the screen
+    AppManager::getInstance()->switchScreen(CoverScreen::create());
+    step(1);
+    ASSERT_NE(dynamic_cast<CoverScreen*>(current()), nullptr);
+    EXPECT_EQ(oldStrip->getDataSource(), nullptr);
+    EXPECT_EQ(oldStrip->getDelegate(), nullptr);
+    oldStrip->release();
+
+    FIRHelper::onConfigAds("A,https://a,p;B,https://b,p;C,https://c,p;D,https://d,p", "0", "", 20, 15000, 3);
+    AppManager::getInstance()->setSoundOn_Off(false);
+    clearCalls();
+    AppManager::getInstance()->finishCurrentScreen();
+    step(1);
+
+    ASSERT_EQ(menu(), theMenu);
+    engine::TableView* strip = theMenu->getTable();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getParent(), theMenu->getLayer());
+    EXPECT_EQ(theMenu->numberOfCellsInTableView(strip), 4);
+    ASSERT_EQ(strip->getUsedCells().size(), 3u);
+    auto* name = dynamic_cast<engine::Label*>(strip->getUsedCells().at(0)->getChildByTag(MenuScreen::kTagCellName));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "A");
+    MenuItemLabelEx* soundButton = buttonAt({750, 150});
+    ASSERT_NE(soundButton, nullptr);
+    EXPECT_EQ(pictureOf(soundButton)->getTexture(), MySprite::getTexttureCacle(137));
+    EXPECT_EQ(allCalls(), (std::vector<std::string>{"AdsHelper.hideBanner()", "AdsHelper.showBanner(1)"}));
 }
 
 TEST_F(MenuRunTest, BackKeyOnTheMenuEndsTheApplication)

@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "TestEnv.h"
 #include "WidgetTestEnv.h"
+#include "engine/base/LogCapture.h"
+#include "engine/data/FileUtils.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -28,7 +31,7 @@ const std::map<int, MinSize> kMinimumSizes = {
     {106, {80 * 4, 60}}, {3, {395 * 5, 350}},     {4, {407 * 5, 380}},   {1, {240, 424}},
     {2, {240, 355}},     {5, {175, 95}},          {8, {150 * 4, 150}},   {11, {240, 1}},
     {25, {100, 900}},    {36, {360, 360}},        {37, {564, 360}},      {23, {26, 26}},
-    {21, {8, 8}},        {27, {21, 21}},          {28, {21, 21}},
+    {21, {8, 8}},        {27, {21, 21}},          {28, {21, 21}},      {7, {100, 100}},
 };
 
 TEST_F(WidgetTest, EveryImageResolvesThroughThePackAndDecodes)
@@ -70,6 +73,30 @@ TEST_F(WidgetTest, ScreenPicturesHaveTheSizesLayoutsNeed)
     for (int id : {54, 56, 149, 150}) EXPECT_NEAR(MySprite::getTexttureCacle(id)->getPixelsHigh(), 76, 4);
 }
 
+TEST_F(WidgetTest, BulletsCoverTheirTravelPerFrame)
+{
+    // Smallest scale a shot is drawn at and its fastest flight (distance / time of its flight, per frame at
+    // 60 frames a second); the shot may also be shrunk by the aspect correction, down to 0.75 on the
+    // widest phones.
+    struct Shot {
+        int id;
+        float scale;
+        float travel;
+    };
+    const Shot shots[] = {
+        {67, 0.64f, 715.f / 0.6f / 60.f},  {68, 0.64f, 467.5f / 0.5f / 60.f}, {69, 1.f, 385.f / 0.5f / 60.f},
+        {70, 0.64f, 770.f / 0.5f / 60.f},  {71, 1.f, 550.f / 0.65f / 60.f},   {72, 1.f, 632.5f / 0.7f / 60.f},
+        {74, 1.f, 600.f / 1.3f / 60.f},    {7, 1.f, 1000.f / 1.4f / 60.f},    {6, 1.f, 1500.f / 1.6f / 60.f},
+        {13, 1.f, 1200.f / 1.4f / 60.f},   {16, 1.f, 1000.f / 1.4f / 60.f},   {17, 1.f, 1000.f / 1.f / 60.f},
+        {18, 1.f, 1000.f / 1.5f / 60.f},
+    };
+    for (const Shot& s : shots) {
+        Texture2D* t = MySprite::getTexttureCacle(s.id);
+        ASSERT_NE(t, nullptr) << s.id;
+        EXPECT_GE(t->getContentSize().width * s.scale * 0.75f, s.travel) << ResDefault::R_Img[s.id];
+    }
+}
+
 TEST_F(WidgetTest, EverySoundDecodesThroughTheMixer)
 {
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
@@ -80,6 +107,44 @@ TEST_F(WidgetTest, EverySoundDecodesThroughTheMixer)
         else
             EXPECT_TRUE(audio->preloadEffect(file)) << file;
     }
+}
+
+TEST_F(WidgetTest, SoundPackUnpacksToTheSoundFiles)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedWritable = files->getWritablePath();
+    const std::string target = testenv::makeTempDir("soundpack");
+    files->setWritablePath(target);
+    Res::initRes(0); // the unpacker writes under the writable path taken here
+    Res* res = Res::getInstance();
+    ASSERT_TRUE(res->startLosdzSound());
+    res->waitSoundUnpacker();
+    files->setWritablePath(savedWritable);
+    Res::initRes(0);
+    EXPECT_TRUE(res->isLoadSoundDone());
+    ASSERT_EQ(res->getSoundRecords().size(), static_cast<size_t>(ResDefault::SOUND_COUNT));
+    size_t split = 0;
+    for (const auto& rec : res->getSoundRecords()) split += rec->files.size() > 1 ? 1 : 0;
+    EXPECT_GT(split, 0u) << "the pack holds multi-part records";
+    for (int id = 0; id < ResDefault::SOUND_COUNT; ++id) {
+        std::vector<uint8_t> original, unpacked;
+        ASSERT_TRUE(files->getContents(assetsDir() + Res::getSound(id), &original));
+        ASSERT_TRUE(files->getContents(target + "/" + Res::getSound(id), &unpacked)) << Res::getSound(id);
+        EXPECT_TRUE(unpacked == original) << Res::getSound(id);
+    }
+}
+
+TEST_F(WidgetTest, BothStringPacksFillEveryRow)
+{
+    for (int language : {0, 1}) {
+        engine::LogCapture log;
+        Res::initRes(language);
+        for (int id = 0; id < ResDefault::STRING_COUNT; ++id)
+            EXPECT_FALSE(Res::getString(id).empty()) << "language " << language << " row " << id;
+        EXPECT_FALSE(log.contains("string pack")) << "language " << language << ": the pack reads cleanly";
+    }
+    EXPECT_EQ(Res::getString(0), "Thông báo");
+    Res::initRes(0);
 }
 
 TEST_F(WidgetTest, EveryFontRendersVietnamese)

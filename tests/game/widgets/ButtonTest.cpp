@@ -2,6 +2,8 @@
 
 #include "WidgetTestEnv.h"
 #include "engine/action/MoveBy.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -103,6 +105,15 @@ TEST_F(ButtonTest, MakersPlaceWithoutAdding)
     EXPECT_FLOAT_EQ(plain->getScaleX(), 1.f);
     EXPECT_FLOAT_EQ(plain->getScaleY(), 1.f);
     EXPECT_EQ(plain->getParent(), nullptr);
+
+    // A frame wider than the design space (1200 x 720 shown as 1000 x 720): only x is corrected.
+    engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(1000, 720,
+                                                                              ResolutionPolicy::EXACT_FIT);
+    Sprite* corrected = makeSprite(136, Vec2(10, 20), true);
+    ASSERT_NE(corrected, nullptr);
+    EXPECT_FLOAT_EQ(corrected->getScaleX(), 1000.f / 1200.f);
+    EXPECT_FLOAT_EQ(corrected->getScaleY(), 1.f);
+    EXPECT_EQ(corrected->getPosition(), Vec2(10, 20));
 
     Label* label = makeLabel("", "fonts/UTM Helve.ttf", 40, Vec2(5, 6), Color3B(253, 239, 108));
     ASSERT_NE(label, nullptr);

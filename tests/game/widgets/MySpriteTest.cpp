@@ -119,17 +119,53 @@ TEST_F(MySpritePackTest, SecondLookupReadsNoFile)
     EXPECT_EQ(MySprite::getTexttureCacle(139), first);
 }
 
-TEST_F(MySpritePackTest, PlainAssetsAndBrokenRecordsFallBack)
+TEST_F(MySpritePackTest, PlainAssetsBrokenRecordsAndMissingDataFilesTable)
 {
+    struct Case {
+        const char* what;
+        int id;
+        const char* dataFile; // where the record points; null: size-0 record
+        uint32_t sizeBump;    // bytes claimed past the stored picture
+        bool made;            // on the main thread and by the background worker alike
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"size 0: the plain asset", 139, nullptr, 0, true, nullptr},
+        {"a record past the end of its data file is refused: the plain asset", 134, "datar/pictures.dat", 4096, true,
+         "lie outside"},
+        {"a missing data file: no picture", 135, "datar/gone.dat", 0, false, "data file datar/gone.dat is missing"},
+    };
+    std::vector<packwriter::ImageRecord> records(ResDefault::IMG_COUNT);
+    for (int id = 0; id < ResDefault::IMG_COUNT; ++id) records[static_cast<size_t>(id)].name = ResDefault::R_Img[id];
+    Bytes data;
     FileUtils::getInstance()->createDirectory(root_ + "Menu");
-    writeBytes(root_ + "Menu/logo.png", readBytes(assetsDir() + "Menu/logo.png"));
-    writeBytes(root_ + "Menu/icon_rate.png", readBytes(assetsDir() + "Menu/icon_rate.png"));
-    // 134 points past the end of its data file: the plain asset is used instead.
-    writePack({{134, {1, readBytes(assetsDir() + "Menu/icon_rate.png")}}}, 4096);
-    LogCapture log;
-    EXPECT_NE(MySprite::getTexttureCacle(139), nullptr) << "size 0: the plain asset";
-    EXPECT_NE(MySprite::getTexttureCacle(134), nullptr);
-    EXPECT_TRUE(log.contains("lie outside"));
+    for (const Case& c : cases) {
+        const Bytes picture = readBytes(assetsDir() + ResDefault::R_Img[c.id]);
+        ASSERT_FALSE(picture.empty()) << c.what;
+        writeBytes(root_ + ResDefault::R_Img[c.id], picture); // the plain asset is always there
+        if (!c.dataFile) continue;
+        packwriter::ImageRecord& rec = records[static_cast<size_t>(c.id)];
+        rec.type = 1;
+        rec.path = c.dataFile;
+        rec.offset = static_cast<uint32_t>(data.size());
+        rec.size = static_cast<uint32_t>(picture.size()) + c.sizeBump;
+        const Bytes stored = packwriter::blankHeader(picture, 1);
+        data.insert(data.end(), stored.begin(), stored.end());
+    }
+    writeBytes(root_ + "datar/dat1534689.dat", packwriter::writeImagePack(records));
+    writeBytes(root_ + "datar/pictures.dat", data);
+    Res::initRes(0);
+
+    for (const Case& c : cases) {
+        LogCapture log;
+        Image* decoded = decodeLikeWorker(c.id);
+        EXPECT_EQ(decoded != nullptr, c.made) << "worker: " << c.what;
+        if (decoded) decoded->release();
+        EXPECT_EQ(MySprite::getTexttureCacle(c.id) != nullptr, c.made) << c.what;
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        }
+    }
 }
 
 TEST_F(MySpritePackTest, MissingPicturesGiveAVisiblePlaceholder)
@@ -139,6 +175,7 @@ TEST_F(MySpritePackTest, MissingPicturesGiveAVisiblePlaceholder)
     EXPECT_EQ(MySprite::getTexttureCacle(5), nullptr);
     EXPECT_EQ(MySprite::getTexttureCacle(-1), nullptr);
     EXPECT_EQ(MySprite::getTexttureCacle(180), nullptr);
+    EXPECT_TRUE(log.contains("image id -1 is outside"));
 
     Sprite* sprite = MySprite::create(5);
     ASSERT_NE(sprite, nullptr);
@@ -224,6 +261,7 @@ TEST_F(WidgetTest, NodeExHandsItsOpacityToItsChildren)
     EXPECT_EQ(node->getOpacity(), 128);
     EXPECT_EQ(a->getOpacity(), 128);
     EXPECT_EQ(b->getOpacity(), 128);
+    EXPECT_EQ(static_cast<Node*>(node)->getOpacity(), 128) << "a plain-node caller reads the same value";
     EXPECT_EQ(static_cast<Node*>(node)->getDisplayedOpacity(), 255);
 }
 

@@ -68,7 +68,7 @@ public:
     void setVelocity(const Vec2& velocity);
     Vec2 getVelocity() const;
     /// Speed cap in pixels per second, applied after gravity in every step; 0 holds the body still.
-    /// Default: no limit.
+    /// A non-dynamic body ignores it: it follows its node. Default: no limit.
     void setVelocityLimit(float limit);
     float getVelocityLimit() const { return _velocityLimit; }
     /// A disabled body leaves the simulation and keeps its velocity; enabling it again puts it back at

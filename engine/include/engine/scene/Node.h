@@ -143,7 +143,9 @@ public:
 
     // ---- colour -----------------------------------------------------------------------------
     virtual void setOpacity(uint8_t opacity);
-    uint8_t getOpacity() const { return _realOpacity; }
+    /// Virtual with setOpacity: a node that keeps its opacity elsewhere (handing it to its children, say)
+    /// answers its own value, so fades start from it.
+    virtual uint8_t getOpacity() const { return _realOpacity; }
     uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return _realColor; }
