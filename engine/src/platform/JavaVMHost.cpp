@@ -110,8 +110,9 @@ bool JavaVMHost::start(const Config& config)
     }
     JniHelper::setJavaVM(vm);
 
-    const std::string version = systemProperty(env, "java.specification.version");
-    if (version != "17")
+    // "17.0.15" and the like; the major number is what the build pins.
+    const std::string version = systemProperty(env, "java.version");
+    if (version.substr(0, version.find('.')) != "17")
         ENGINE_LOGW(kTag, "JVM reports version \"%s\"; the engine is built against JDK 17", version.c_str());
     ENGINE_LOGI(kTag, "JVM %s started from %s", version.c_str(), systemProperty(env, "java.home").c_str());
 
