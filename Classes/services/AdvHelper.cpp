@@ -85,6 +85,32 @@ Day today()
     return Day{t.tm_mday, t.tm_mon, t.tm_year};
 }
 
+// One step of a waterfall: the network the cursor points at (0 for an empty list), with the cursor moved on
+// and wrapped. The first attempt of a request starts the retry count and preloads the next network; a retry
+// counts itself.
+int stepWaterfall(const std::vector<int>& list, unsigned int& cursor, unsigned int& tries, bool reset,
+                  void (*preloadNext)())
+{
+    if (reset) tries = 0;
+    if (list.empty()) return 0;
+    const size_t size = list.size();
+    if (cursor >= size) cursor = 0;
+    const int network = list[cursor];
+    if (++cursor >= size) cursor = 0;
+    if (reset)
+        preloadNext();
+    else
+        ++tries;
+    return network;
+}
+
+// The network the next attempt will try; an empty waterfall tries network 0.
+int nextAttemptNetwork(const std::vector<int>& list, unsigned int cursor)
+{
+    if (list.empty()) return 0;
+    return list[cursor < list.size() ? cursor : 0];
+}
+
 } // namespace
 
 bool AdvHelper::_IsShowAds = true;
@@ -175,18 +201,7 @@ void AdvHelper::showFullWithOutof(AdvDelegate* delegate, int skipA, int skipB)
 
 void AdvHelper::_ShowFull(bool reset, bool flag)
 {
-    int network = 0;
-    if (reset) _countTryFull = 0;
-    if (!_listShowFull.empty()) {
-        const size_t size = _listShowFull.size();
-        if (_idxFull >= size) _idxFull = 0;
-        network = _listShowFull[_idxFull];
-        if (++_idxFull >= size) _idxFull = 0;
-        if (reset)
-            loadFullForNext();
-        else
-            ++_countTryFull;
-    }
+    const int network = stepWaterfall(_listShowFull, _idxFull, _countTryFull, reset, &AdvHelper::loadFullForNext);
     if (network == _outOfIds[0] || network == _outOfIds[1]) {
         onShowFull(kStatusFailed, network);
         return;
@@ -218,12 +233,7 @@ bool AdvHelper::isNextFull(int)
 
 void AdvHelper::loadFullForNext()
 {
-    // An empty waterfall makes the next attempt try network 0, so that is the one worth preloading.
-    if (_listShowFull.empty()) {
-        loadFullIfNeed(0);
-        return;
-    }
-    loadFullIfNeed(_listShowFull[_idxFull < _listShowFull.size() ? _idxFull : 0]);
+    loadFullIfNeed(nextAttemptNetwork(_listShowFull, _idxFull));
 }
 
 void AdvHelper::loadFullIfNeed(int networkId) { callAds("loadFullIfNeed", "(I)V", networkId); }
@@ -251,18 +261,7 @@ void AdvHelper::showGiftWithOutof(AdvGiftDelegate* delegate, int skipA, int skip
 
 void AdvHelper::_ShowGift(bool reset)
 {
-    int network = 0;
-    if (reset) _countTryFull = 0;
-    if (!_listShowFull.empty()) {
-        const size_t size = _listShowFull.size();
-        if (_idxFull >= size) _idxFull = 0;
-        network = _listShowFull[_idxFull];
-        if (++_idxFull >= size) _idxFull = 0;
-        if (reset)
-            loadGiftForNext();
-        else
-            ++_countTryFull;
-    }
+    const int network = stepWaterfall(_listShowFull, _idxFull, _countTryFull, reset, &AdvHelper::loadGiftForNext);
     if (network == _outOfIds[0] || network == _outOfIds[1]) {
         onShowGift(kStatusFailed, network);
         return;
@@ -284,11 +283,7 @@ bool AdvHelper::isNextGift(int) { return isNextFull(0); }
 
 void AdvHelper::loadGiftForNext()
 {
-    if (_listShowFull.empty()) {
-        loadGiftIfNeed(0);
-        return;
-    }
-    loadGiftIfNeed(_listShowFull[_idxFull < _listShowFull.size() ? _idxFull : 0]);
+    loadGiftIfNeed(nextAttemptNetwork(_listShowFull, _idxFull));
 }
 
 void AdvHelper::loadGiftIfNeed(int networkId) { callAds("loadGiftIfNeed", "(I)V", networkId); }
@@ -331,18 +326,7 @@ void AdvHelper::showNative(AdvDelegate*, int) {}
 
 void AdvHelper::_ShowNative(bool reset, int param)
 {
-    int network = 0;
-    if (reset) _countTryNative = 0;
-    if (!_listShowNative.empty()) {
-        const size_t size = _listShowNative.size();
-        if (_idxNative >= size) _idxNative = 0;
-        network = _listShowNative[_idxNative];
-        if (++_idxNative >= size) _idxNative = 0;
-        if (reset)
-            loadNativeForNext();
-        else
-            ++_countTryNative;
-    }
+    const int network = stepWaterfall(_listShowNative, _idxNative, _countTryNative, reset, &AdvHelper::loadNativeForNext);
     callAds("showNative", "(II)V", network, param);
 }
 

@@ -3,11 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
-#include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "JniProbeNatives.h"
+#include "JvmOutput.h"
 #include "TestEnv.h"
 #include "engine/platform/JavaVMHost.h"
 
@@ -15,23 +15,6 @@ namespace jvmtest {
 
 namespace {
 
-std::mutex g_outputMutex;
-std::string g_output;
-
-jint JNICALL captureJvmOutput(FILE* stream, const char* format, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    char buffer[2048];
-    const int written = std::vsnprintf(buffer, sizeof buffer, format, copy);
-    va_end(copy);
-    if (written > 0) {
-        std::lock_guard<std::mutex> lock(g_outputMutex);
-        g_output.append(buffer, std::min(static_cast<size_t>(written), sizeof buffer - 1));
-    }
-    // Still shown, so a JVM complaint is visible next to the failing test.
-    return std::vfprintf(stream, format, args);
-}
 
 class JvmEnvironment : public ::testing::Environment {
 public:
@@ -51,7 +34,7 @@ public:
         config.options = {"-Xcheck:jni", "-Drungun.script=" + script,
                           "-Drungun.script.JniProbe.propAsk.status=8",
                           "-Drungun.script.JniProbe.fileThenProperty.status=4"};
-        config.vfprintfHook = &captureJvmOutput;
+        config.vfprintfHook = &testenv::captureJvmOutput;
         ASSERT_TRUE(engine::JavaVMHost::start(config));
         const std::string library = engine::JavaVMHost::libraryPathOf(jniprobe::anchor());
         ASSERT_FALSE(library.empty());
@@ -64,11 +47,7 @@ public:
 
 } // namespace
 
-std::string jvmOutput()
-{
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    return g_output;
-}
+std::string jvmOutput() { return testenv::jvmOutput(); }
 
 int countInJvmOutput(const std::string& text, size_t from)
 {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "JvmOutput.h"
 #include "TestEnv.h"
 #include "engine/base/Clock.h"
 #include "engine/data/FileUtils.h"
@@ -28,24 +29,8 @@ namespace {
 constexpr const char* kScript = "com/games/desktop/Script";
 constexpr const char* kRecorder = "com/games/desktop/CallRecorder";
 
-std::mutex g_outputMutex;
-std::string g_output;
 int64_t g_now = kMarch5th2025Noon;
 std::mutex g_nowMutex;
-
-jint JNICALL captureJvmOutput(FILE* stream, const char* format, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    char buffer[2048];
-    const int written = std::vsnprintf(buffer, sizeof buffer, format, copy);
-    va_end(copy);
-    if (written > 0) {
-        std::lock_guard<std::mutex> lock(g_outputMutex);
-        g_output.append(buffer, std::min(static_cast<size_t>(written), sizeof buffer - 1));
-    }
-    return std::vfprintf(stream, format, args);
-}
 
 class JvmEnvironment : public ::testing::Environment {
 public:
@@ -60,7 +45,7 @@ public:
         // work to the next frame, so the order of events is the phone's.
         config.options = {"-Xcheck:jni", "-Drungun.script.default.thread=caller",
                           "-Drungun.script.default.delayMs=0"};
-        config.vfprintfHook = &captureJvmOutput;
+        config.vfprintfHook = &testenv::captureJvmOutput;
         ASSERT_TRUE(engine::JavaVMHost::start(config));
         const std::string library =
             engine::JavaVMHost::libraryPathOf(reinterpret_cast<const void*>(&AdvHelper::resetForTests));
@@ -87,11 +72,7 @@ std::string callNameOf(const std::string& line) { return line.substr(0, line.fin
 
 } // namespace
 
-std::string jvmOutput()
-{
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    return g_output;
-}
+std::string jvmOutput() { return testenv::jvmOutput(); }
 
 void BridgeJvmTest::SetUp()
 {
