@@ -85,36 +85,31 @@ GLuint compile(GLenum type, const std::string& source, const std::string& nameFo
 }
 } // namespace
 
-GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
+namespace {
+// Binds the standard attribute names and links a program whose sources were just compiled; null (the
+// program freed) when either step failed.
+GLProgram* linkedOrNull(GLProgram* program, bool compiled)
 {
-    auto* program = new GLProgram();
-    if (!program->initWithFilenames(vertexFile, fragmentFile)) {
-        program->release();
-        return nullptr;
-    }
-    program->bindPredefinedVertexAttribs();
-    if (!program->link()) {
+    if (compiled) program->bindPredefinedVertexAttribs();
+    if (!compiled || !program->link()) {
         program->release();
         return nullptr;
     }
     program->autorelease();
     return program;
 }
+} // namespace
+
+GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    auto* program = new GLProgram();
+    return linkedOrNull(program, program->initWithFilenames(vertexFile, fragmentFile));
+}
 
 GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource)
 {
     auto* program = new GLProgram();
-    if (!program->initWithByteArrays(vertexSource, fragmentSource)) {
-        program->release();
-        return nullptr;
-    }
-    program->bindPredefinedVertexAttribs();
-    if (!program->link()) {
-        program->release();
-        return nullptr;
-    }
-    program->autorelease();
-    return program;
+    return linkedOrNull(program, program->initWithByteArrays(vertexSource, fragmentSource));
 }
 
 GLProgram::GLProgram() = default;
