@@ -1,0 +1,74 @@
+#pragma once
+
+// Shared values of the gameplay: object types of the level files, weapons, item kinds, the play loop's
+// states and the physics categories. The numbers are what level files, saved keys and masks rely on.
+
+/// The "type" entry of a level object.
+enum TYPE_OBJECT {
+    OBJECT_LAND = 0,
+    OBJECT_BRICK = 1,
+    OBJECT_BOX = 2,
+    OBJECT_PLAYER = 3,
+    OBJECT_SPRING = 4,
+    OBJECT_MOVING_LAND = 5,
+    OBJECT_ENEMY = 6,
+    OBJECT_BOSS = 7,
+    OBJECT_TRAP = 8,
+    OBJECT_TURN_MARKER = 9,
+    OBJECT_ITEM = 10,
+};
+
+/// The soldier's six weapons; also the index of "key_save_bullet%d".
+enum TYPE_WEAPON {
+    WEAPON_F = 0,
+    WEAPON_L = 1,
+    WEAPON_M = 2,
+    WEAPON_A = 3,
+    WEAPON_R = 4,
+    WEAPON_B = 5,
+};
+constexpr int WEAPON_COUNT = 6;
+/// Bullet type of a weapon M fragment.
+constexpr int BULLET_M_FRAGMENT = 33;
+
+/// Kinds of collectables and invisible triggers (the subType of a level item).
+enum TYPE_ITEM {
+    ITEM_TRACKING_ON = -4,
+    ITEM_TRACKING_OFF = -3,
+    ITEM_BATTLE_ZONE = -2,
+    ITEM_CALL_CARRIER = -1,
+    ITEM_CARRIER = 0,
+    ITEM_WEAPON_F = 1,
+    ITEM_WEAPON_L = 2,
+    ITEM_WEAPON_M = 3,
+    ITEM_WEAPON_A = 4,
+    ITEM_WEAPON_R = 5,
+    ITEM_WEAPON_B = 6,
+    ITEM_LIFE = 7,
+    ITEM_SILVER_COIN = 8,
+    ITEM_GOLD_COIN = 9,
+};
+
+/// States of the play screen's loop.
+enum STATE_GAME {
+    STATE_INIT = 1,
+    STATE_PLAY = 2,
+    STATE_GAMEOVER = 3,
+    STATE_READY = 4,
+};
+
+/// Physics category bits of the gameplay bodies. Some values share bits on purpose (17 = player | item,
+/// 48 = item | enemy, 130 = land | enemy bullet): listeners dispatch on the exact value, masks on the bits.
+enum CATEGORY_BODY {
+    CATEGORY_PLAYER = 1,
+    CATEGORY_LAND = 2,
+    CATEGORY_BRICK = 4,
+    CATEGORY_BOX = 8,
+    CATEGORY_ITEM = 16,
+    CATEGORY_LAND_STAND = 17,
+    CATEGORY_ENEMY = 32,
+    CATEGORY_TRAP = 48,
+    CATEGORY_PLAYER_BULLET = 64,
+    CATEGORY_ENEMY_BULLET = 128,
+    CATEGORY_TURN_MARKER = 130,
+};
