@@ -87,6 +87,16 @@ public:
     /// two points coincide.
     static float aimAngle(engine::Vec2 from, engine::Vec2 target);
 
+    /// One bullet fired by an enemy or a boss: its type, degrees, position in its parent, and the parent.
+    struct Shot {
+        int type;
+        float degrees;
+        engine::Vec2 position;
+        engine::Node* parent;
+    };
+    /// Observation point for tests and tools: called for every bullet fired (an empty function: none).
+    static void setShotObserver(std::function<void(const Shot&)> observer);
+
     // ---- state, read by the play screen's rules and by tests --------------------------------------
     int getEnemyType() const { return enemyType; }
     int getMaxHealth() const { return maxHealth; }
@@ -135,6 +145,8 @@ private:
     /// Table point of bosses 2 and 3 as a position in the parent: corner + point x the node's scales.
     engine::Vec2 bossPointInParent(engine::Vec2 corner, engine::Vec2 point) const;
     engine::Vec2 lowerLeftCorner() const;
+    /// Makes a bullet, places it and adds it to `parent`; tells the shot observer. Null when none is made.
+    static engine::Sprite* fire(engine::Node* parent, int type, float degrees, engine::Vec2 position);
     /// Fires one bullet into the parent (world layer) at `position`; nothing without a parent.
     void fireIntoParent(int type, float degrees, engine::Vec2 position);
     /// Fires one bullet as a child of this node at `point` of its own space (bosses 4 and 5).

@@ -1,5 +1,7 @@
 // Ordinary enemies' firing patterns by kind and the riflemen's firing animation.
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/action/Animate.h"
 #include "engine/action/CallFunc.h"
@@ -39,12 +41,8 @@ void EnemyModel::shoot(Vec2 target)
         }
         break;
     case 4: {
-        BulletModel* grenade = BulletModel::create(false, kBulletGrenade, 1, a0);
-        if (grenade) {
-            if (direction < 0) grenade->setFlippedX(true);
-            grenade->setPosition(muzzle);
-            if (getParent()) getParent()->addChild(grenade);
-        }
+        Sprite* grenade = fire(getParent(), kBulletGrenade, a0, muzzle);
+        if (grenade && direction < 0) grenade->setFlippedX(true);
         wait();
         break;
     }
@@ -120,20 +118,27 @@ void EnemyModel::setEffectShoot()
         bodySprite->runAction(reload);
 }
 
-void EnemyModel::fireIntoParent(int type, float degrees, Vec2 position)
+namespace {
+std::function<void(const EnemyModel::Shot&)>& shotObserver()
 {
-    Node* parent = getParent();
-    if (!parent) return;
+    static std::function<void(const EnemyModel::Shot&)> observer;
+    return observer;
+}
+} // namespace
+
+void EnemyModel::setShotObserver(std::function<void(const Shot&)> observer) { shotObserver() = std::move(observer); }
+
+Sprite* EnemyModel::fire(Node* parent, int type, float degrees, Vec2 position)
+{
+    if (!parent) return nullptr;
     BulletModel* bullet = BulletModel::create(false, type, 1, degrees);
-    if (!bullet) return;
+    if (!bullet) return nullptr;
     bullet->setPosition(position);
     parent->addChild(bullet);
+    if (shotObserver()) shotObserver()(Shot{type, degrees, position, parent});
+    return bullet;
 }
 
-void EnemyModel::fireIntoSelf(int type, float degrees, Vec2 point)
-{
-    BulletModel* bullet = BulletModel::create(false, type, 1, degrees);
-    if (!bullet) return;
-    bullet->setPosition(point);
-    addChild(bullet);
-}
+void EnemyModel::fireIntoParent(int type, float degrees, Vec2 position) { fire(getParent(), type, degrees, position); }
+
+void EnemyModel::fireIntoSelf(int type, float degrees, Vec2 point) { fire(this, type, degrees, point); }
