@@ -7,6 +7,7 @@
 #include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/GLViewEGL.h"
 #include "frame/AppManager.h"
 #include "gameplay/BulletModel.h"
@@ -29,8 +30,13 @@ void EnemyTest::SetUp()
     engine::Director* director = engine::Director::getInstance();
     director->resetForTests();
     AppManager::destroyInstanceForTests();
-    view_->setDesignResolutionSize(1200, 720, engine::ResolutionPolicy::EXACT_FIT);
-    director->setOpenGLView(view_);
+    // The EGL view's context stays current for the textures; the director gets an input-only view of the
+    // same size, so frames skip drawing (nothing here looks at pixels) and run several times faster.
+    view_->makeCurrent();
+    input_ = engine::GLView::create("enemies-input");
+    input_->setFrameSize(1200.f, 720.f);
+    input_->setDesignResolutionSize(1200.f, 720.f, engine::ResolutionPolicy::EXACT_FIT);
+    director->setOpenGLView(input_);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     savedPaths_ = files->getSearchPaths();
     files->setSearchPaths({testenv::binaryDir() + "assets/"});

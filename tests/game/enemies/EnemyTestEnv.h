@@ -11,6 +11,7 @@
 class AppManager;
 
 namespace engine {
+class GLView;
 class GLViewEGL;
 class Node;
 } // namespace engine
@@ -52,4 +53,5 @@ protected:
 
 private:
     static engine::GLViewEGL* view_;
+    engine::GLView* input_ = nullptr;
 };
