@@ -1,5 +1,6 @@
 #include "frame/AppDelegate.h"
 
+#include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/GLViewSDL.h"
@@ -56,6 +57,8 @@ void AppDelegate::applicationDidEnterBackground()
     engine::Director* director = engine::Director::getInstance();
     director->stopAnimation();
     if (engine::GLView* view = director->getOpenGLView()) view->setIMEKeyboardState(false);
+    // The app may be killed in the background without another word: move the log into the main file now.
+    engine::UserDefault::getInstance()->checkpoint();
 }
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }

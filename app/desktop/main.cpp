@@ -11,6 +11,7 @@
 #include "ScriptedRun.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLView.h"
@@ -282,5 +283,6 @@ int main(int argc, char** argv)
     std::printf("game_desktop: %lu frames, %lu updates\n", ran, AppManager::getInstance()->getUpdateCount());
     std::fflush(stdout);
     if (!director->isEnded()) director->end();
+    engine::UserDefault::getInstance()->closeStore();
     return status;
 }

@@ -1,154 +1,37 @@
 #include "engine/data/UserDefault.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
 
-#include "engine/base/Clock.h"
+#include "UserDefaultSql.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 
 namespace engine {
 
-namespace {
+using userdefault::isBusy;
+using userdefault::kTag;
+using userdefault::Statement;
+
+namespace userdefault {
 const char* const kTag = "UserDefault";
-const char* const kFileName = "UserDefault.sqlite";
-// Long enough for another process's commit (fsync included) to finish on a slow disk.
-const int kBusyTimeoutMs = 5000;
 
-// Owns one prepared statement for the length of a call.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr);
-        if (_rc != SQLITE_OK) _stmt = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    sqlite3_stmt* get() const { return _stmt; }
-    int prepareResult() const { return _rc; }
-
-private:
-    sqlite3_stmt* _stmt = nullptr;
-    int _rc = SQLITE_OK;
-};
-
-bool execSimple(sqlite3* db, const char* sql, const std::string& path)
+int exec(sqlite3* db, const char* sql, const std::string& path)
 {
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         ENGINE_LOGE(kTag, "'%s' on '%s' failed: %s", sql, path.c_str(), error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
-        return false;
     }
-    return true;
+    return rc;
 }
-
-// Moves the database and its WAL side files aside so a fresh store can start; keeps the old bytes for
-// anyone who wants to look at them.
-void moveAside(const std::string& path)
-{
-    const std::string suffix = ".broken-" + std::to_string(Clock::nowMillis());
-    for (const char* extra : {"", "-wal", "-shm"}) {
-        const std::string from = path + extra;
-        const std::string to = path + suffix + extra;
-        if (std::rename(from.c_str(), to.c_str()) == 0) {
-            ENGINE_LOGW(kTag, "moved unusable '%s' to '%s'", from.c_str(), to.c_str());
-        } else if (errno != ENOENT) {
-            ENGINE_LOGE(kTag, "cannot move unusable '%s' aside: %s", from.c_str(), std::strerror(errno));
-        }
-    }
-}
-} // namespace
-
-UserDefault* UserDefault::getInstance()
-{
-    // Leaked on purpose: saving may happen from static destructors at exit.
-    static auto* instance = new UserDefault();
-    return instance;
-}
-
-void UserDefault::purgeForTests()
-{
-    UserDefault* self = getInstance();
-    std::lock_guard<std::mutex> lock(self->_mutex);
-    self->close();
-    self->_failedPath.clear();
-}
-
-UserDefault::~UserDefault() { close(); }
-
-std::string UserDefault::getFilePath() const { return FileUtils::getInstance()->getWritablePath() + kFileName; }
-
-void UserDefault::close()
-{
-    if (_db) sqlite3_close_v2(_db);
-    _db = nullptr;
-    _openPath.clear();
-}
-
-bool UserDefault::ensureOpen()
-{
-    const std::string path = getFilePath();
-    if (_db && _openPath == path) return true;
-    close();
-    // A store that could not be opened or recreated stays closed until the path changes,
-    // so a broken disk logs once instead of on every get.
-    if (path == _failedPath) return false;
-    if (openAt(path, true)) {
-        _failedPath.clear();
-        return true;
-    }
-    _failedPath = path;
-    return false;
-}
-
-bool UserDefault::openAt(const std::string& path, bool allowRecovery)
-{
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    bool ok = rc == SQLITE_OK;
-    if (!ok) {
-        ENGINE_LOGE(kTag, "cannot open '%s': %s", path.c_str(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    }
-    if (ok) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        sqlite3_extended_result_codes(db, 1);
-        // WAL + FULL: each commit is fsynced into the log before sqlite3_step returns.
-        ok = execSimple(db, "PRAGMA journal_mode=WAL", path) && execSimple(db, "PRAGMA synchronous=FULL", path) &&
-             execSimple(db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value)", path);
-    }
-    if (ok) {
-        Statement check(db, "PRAGMA quick_check");
-        ok = check.get() && sqlite3_step(check.get()) == SQLITE_ROW;
-        if (ok) {
-            const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-            ok = answer && std::strcmp(answer, "ok") == 0;
-            if (!ok) ENGINE_LOGE(kTag, "'%s' fails its integrity check: %s", path.c_str(), answer ? answer : "?");
-        } else {
-            ENGINE_LOGE(kTag, "integrity check of '%s' failed: %s", path.c_str(), sqlite3_errmsg(db));
-        }
-    }
-    if (ok) {
-        _db = db;
-        _openPath = path;
-        return true;
-    }
-    sqlite3_close_v2(db);
-    if (!allowRecovery) return false;
-    moveAside(path);
-    ENGINE_LOGW(kTag, "starting a fresh store at '%s'", path.c_str());
-    return openAt(path, false);
-}
+} // namespace userdefault
 
 namespace {
+const char* const kFileName = "UserDefault.sqlite";
+
 enum class Want { Integer, Real, Text };
 
 // Runs the lookup; true with the row's value column in `stmt` when the key holds a value of a usable type.
@@ -177,11 +60,41 @@ bool findValue(sqlite3* db, sqlite3_stmt* stmt, const std::string& key, Want wan
 const char* const kSelect = "SELECT value FROM data WHERE key = ?1";
 const char* const kUpsert =
     "INSERT INTO data(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+const char* const kDelete = "DELETE FROM data WHERE key = ?1";
 } // namespace
+
+UserDefault* UserDefault::getInstance()
+{
+    // Leaked on purpose: saving may happen from static destructors at exit.
+    static auto* instance = new UserDefault();
+    return instance;
+}
+
+void UserDefault::purgeForTests()
+{
+    UserDefault* self = getInstance();
+    std::unique_lock<std::mutex> lock = self->lockForCall();
+    self->close();
+    self->_failedPath.clear();
+}
+
+UserDefault::~UserDefault() { close(); }
+
+std::string UserDefault::getFilePath() const { return FileUtils::getInstance()->getWritablePath() + kFileName; }
+
+std::string UserDefault::getBackupPath() const { return getFilePath() + ".bak"; }
+
+std::unique_lock<std::mutex> UserDefault::lockForCall() const
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    _transactionEnded.wait(lock, [&] { return _txDepth == 0 || _txOwner == self; });
+    return lock;
+}
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock = lockForCall();
     if (!ensureOpen()) return defaultValue;
     Statement stmt(_db, kSelect);
     if (!findValue(_db, stmt.get(), key, Want::Integer)) return defaultValue;
@@ -190,7 +103,7 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue)
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock = lockForCall();
     if (!ensureOpen()) return defaultValue;
     Statement stmt(_db, kSelect);
     if (!findValue(_db, stmt.get(), key, Want::Integer)) return defaultValue;
@@ -207,7 +120,7 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue)
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock = lockForCall();
     if (!ensureOpen()) return defaultValue;
     Statement stmt(_db, kSelect);
     if (!findValue(_db, stmt.get(), key, Want::Real)) return defaultValue;
@@ -216,7 +129,7 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock = lockForCall();
     if (!ensureOpen()) return defaultValue;
     Statement stmt(_db, kSelect);
     if (!findValue(_db, stmt.get(), key, Want::Text)) return defaultValue;
@@ -225,76 +138,77 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return text ? std::string(text, static_cast<size_t>(size)) : defaultValue;
 }
 
-namespace {
 template <typename Bind>
-void upsert(sqlite3* db, const std::string& key, Bind bindValue)
+void UserDefault::write(const char* sql, const std::string& key, Bind bindValue)
 {
-    Statement stmt(db, kUpsert);
-    if (!stmt.get()) {
-        ENGINE_LOGE(kTag, "cannot prepare write of key '%s': %s", key.c_str(), sqlite3_errmsg(db));
+    if (_txDepth > 0 && _txFailed) {
+        ENGINE_LOGE(kTag, "key '%s' not saved: its transaction has already failed", key.c_str());
         return;
     }
-    sqlite3_bind_text(stmt.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bindValue(stmt.get());
-    const int rc = sqlite3_step(stmt.get());
-    if (rc != SQLITE_DONE) ENGINE_LOGE(kTag, "writing key '%s' failed: %s", key.c_str(), sqlite3_errmsg(db));
+    bool ok = false;
+    if (!ensureOpen()) {
+        ENGINE_LOGE(kTag, "store unavailable; key '%s' not saved", key.c_str());
+    } else {
+        Statement stmt(_db, sql);
+        if (!stmt.get()) {
+            ENGINE_LOGE(kTag, "cannot prepare write of key '%s': %s", key.c_str(), sqlite3_errmsg(_db));
+        } else {
+            sqlite3_bind_text(stmt.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            bindValue(stmt.get());
+            // Inside a transaction the write lock is already held, so only a lone write can meet a busy store.
+            for (int attempt = 1;; ++attempt) {
+                const int rc = sqlite3_step(stmt.get());
+                if (rc == SQLITE_DONE) {
+                    ok = true;
+                    break;
+                }
+                const bool retry = isBusy(rc) && _txDepth == 0 && attempt < userdefault::kBusyAttempts;
+                ENGINE_LOGE(kTag, "writing key '%s' failed: %s%s", key.c_str(), sqlite3_errmsg(_db),
+                    retry ? " (busy: retrying)" : "");
+                if (!retry) break;
+                sqlite3_reset(stmt.get());
+            }
+        }
+    }
+    if (ok) {
+        forgetRestored(key);
+    } else if (_txDepth > 0) {
+        _txFailed = true;
+    }
 }
-} // namespace
 
 void UserDefault::setBoolForKey(const std::string& key, bool value)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!ensureOpen()) {
-        ENGINE_LOGE(kTag, "store unavailable; key '%s' not saved", key.c_str());
-        return;
-    }
-    upsert(_db, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value ? 1 : 0); });
+    std::unique_lock<std::mutex> lock = lockForCall();
+    write(kUpsert, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value ? 1 : 0); });
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!ensureOpen()) {
-        ENGINE_LOGE(kTag, "store unavailable; key '%s' not saved", key.c_str());
-        return;
-    }
-    upsert(_db, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
+    std::unique_lock<std::mutex> lock = lockForCall();
+    write(kUpsert, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
 }
 
 void UserDefault::setFloatForKey(const std::string& key, float value) { setDoubleForKey(key, value); }
 
 void UserDefault::setDoubleForKey(const std::string& key, double value)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!ensureOpen()) {
-        ENGINE_LOGE(kTag, "store unavailable; key '%s' not saved", key.c_str());
-        return;
-    }
-    upsert(_db, key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+    std::unique_lock<std::mutex> lock = lockForCall();
+    write(kUpsert, key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!ensureOpen()) {
-        ENGINE_LOGE(kTag, "store unavailable; key '%s' not saved", key.c_str());
-        return;
-    }
-    upsert(_db, key, [&value](sqlite3_stmt* s) {
+    std::unique_lock<std::mutex> lock = lockForCall();
+    write(kUpsert, key, [&value](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     });
 }
 
 void UserDefault::deleteValueForKey(const std::string& key)
 {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!ensureOpen()) return;
-    Statement stmt(_db, "DELETE FROM data WHERE key = ?1");
-    if (!stmt.get()) return;
-    sqlite3_bind_text(stmt.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt.get()) != SQLITE_DONE) {
-        ENGINE_LOGE(kTag, "deleting key '%s' failed: %s", key.c_str(), sqlite3_errmsg(_db));
-    }
+    std::unique_lock<std::mutex> lock = lockForCall();
+    write(kDelete, key, [](sqlite3_stmt*) {});
 }
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "UserDefaultFixture.h"
 #include "engine/base/LogCapture.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
@@ -20,53 +21,6 @@ using engine::FileUtils;
 using engine::UserDefault;
 
 namespace {
-
-// Each test gets its own writable directory and a closed store, so every test opens the file itself.
-class UserDefaultTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        _dir = testenv::makeTempDir("userdefault");
-        FileUtils::getInstance()->setWritablePath(_dir);
-        UserDefault::purgeForTests();
-        _ud = UserDefault::getInstance();
-    }
-    void TearDown() override
-    {
-        UserDefault::purgeForTests();
-        FileUtils::getInstance()->setWritablePath("");
-    }
-
-    // Runs `body` in a forked child with a closed store; returns the child's exit status (0..255).
-    template <typename Body>
-    int inChild(Body body)
-    {
-        UserDefault::purgeForTests(); // the child must not share the parent's connection
-        const pid_t pid = fork();
-        if (pid == 0) {
-            UserDefault::purgeForTests();
-            const int status = body();
-            UserDefault::purgeForTests();
-            _exit(status);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
-    }
-
-    std::vector<std::string> dirEntries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* d = opendir(_dir.c_str())) {
-            while (dirent* e = readdir(d)) names.push_back(e->d_name);
-            closedir(d);
-        }
-        return names;
-    }
-
-    std::string _dir;
-    UserDefault* _ud = nullptr;
-};
 
 TEST_F(UserDefaultTest, MissingKeysGiveTheCallersDefault)
 {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -94,8 +95,14 @@ TEST_P(AppStartTest, HookAndLaunchSetUpTheViewTheSceneAndTheState)
     EXPECT_EQ(app->getPlayer()->mLevel, 1);
 
     view->setIMEKeyboardState(true);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("background_probe", 5);
     delegate->applicationDidEnterBackground();
     EXPECT_FALSE(director->isAnimating());
+    // The store's log was moved into the main file and the last-good backup refreshed.
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(store->getFilePath() + "-wal", ec), 0u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(store->getBackupPath()));
     EXPECT_FALSE(view->isIMEKeyboardOpen());
     const unsigned long updates = app->getUpdateCount();
     director->mainLoop(1.f / 60.f);
