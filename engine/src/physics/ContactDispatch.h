@@ -15,4 +15,14 @@ struct ContactDispatch {
     bool result = true;
 };
 
+namespace physics {
+
+// What the physics-contact listeners that exist now ask for; the world skips the rest.
+/// Any listener with any callback.
+bool anyContactListener();
+bool anyPreSolveListener();
+bool anyPostSolveListener();
+
+} // namespace physics
+
 } // namespace engine

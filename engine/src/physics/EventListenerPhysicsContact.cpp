@@ -1,5 +1,8 @@
 #include "engine/physics/EventListenerPhysicsContact.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/event/EventCustom.h"
 #include "engine/physics/PhysicsContact.h"
 #include "ContactDispatch.h"
@@ -8,7 +11,53 @@ namespace engine {
 
 const char* const EventListenerPhysicsContact::EVENT_NAME = "phys_contact";
 
-EventListenerPhysicsContact::EventListenerPhysicsContact() : EventListenerCustom(EVENT_NAME, nullptr) {}
+namespace {
+
+/// Every physics-contact listener alive (main thread only). A handful at most; each asks for its
+/// callbacks, which may be set at any time after it was made.
+std::vector<const EventListenerPhysicsContact*>& liveListeners()
+{
+    static std::vector<const EventListenerPhysicsContact*> listeners;
+    return listeners;
+}
+
+} // namespace
+
+namespace physics {
+
+bool anyContactListener()
+{
+    for (const EventListenerPhysicsContact* l : liveListeners())
+        if (l->onContactBegin || l->onContactPreSolve || l->onContactPostSolve || l->onContactSeparate) return true;
+    return false;
+}
+
+bool anyPreSolveListener()
+{
+    for (const EventListenerPhysicsContact* l : liveListeners())
+        if (l->onContactPreSolve) return true;
+    return false;
+}
+
+bool anyPostSolveListener()
+{
+    for (const EventListenerPhysicsContact* l : liveListeners())
+        if (l->onContactPostSolve) return true;
+    return false;
+}
+
+} // namespace physics
+
+EventListenerPhysicsContact::EventListenerPhysicsContact() : EventListenerCustom(EVENT_NAME, nullptr)
+{
+    liveListeners().push_back(this);
+}
+
+EventListenerPhysicsContact::~EventListenerPhysicsContact()
+{
+    auto& listeners = liveListeners();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
+}
 
 EventListenerPhysicsContact* EventListenerPhysicsContact::create()
 {

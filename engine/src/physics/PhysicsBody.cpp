@@ -14,7 +14,11 @@
 
 namespace engine {
 
+using physics::applyPoint;
+using physics::applyVector;
 using physics::isFinite;
+using physics::isIdentity;
+using physics::isTranslation;
 using physics::kTag;
 using physics::toCp;
 using physics::toVec2;
@@ -80,6 +84,14 @@ void decompose(const AffineTransform& t, double& angle, double& scaleX, double& 
         angle = std::atan2(t.b, t.a);
     }
     scaleY = det / scaleX;
+}
+
+/// Rotation of a transform in radians, counter-clockwise (0 for a mirror-free translation).
+double angleOf(const AffineTransform& t)
+{
+    double angle = 0.0, scaleX = 1.0, scaleY = 1.0;
+    decompose(t, angle, scaleX, scaleY);
+    return angle;
 }
 
 } // namespace
@@ -238,10 +250,23 @@ void PhysicsBody::setVelocity(const Vec2& velocity)
         ENGINE_LOGE(kTag, "setVelocity: rejected (%f, %f) (tag %d)", velocity.x, velocity.y, _tag);
         return;
     }
-    cpBodySetVelocity(_cpBody, toCp(velocity));
+    cpVect v = toCp(velocity);
+    if (PhysicsWorld* world = getWorld()) {
+        const AffineTransform toScene = world->getFrameToSceneTransform();
+        if (!isTranslation(toScene)) v = applyVector(toScene.inverse(), v);
+    }
+    cpBodySetVelocity(_cpBody, v);
 }
 
-Vec2 PhysicsBody::getVelocity() const { return toVec2(cpBodyGetVelocity(_cpBody)); }
+Vec2 PhysicsBody::getVelocity() const
+{
+    const cpVect v = cpBodyGetVelocity(_cpBody);
+    if (PhysicsWorld* world = getWorld()) {
+        const AffineTransform toScene = world->getFrameToSceneTransform();
+        if (!isTranslation(toScene)) return toVec2(applyVector(toScene, v));
+    }
+    return toVec2(v);
+}
 
 void PhysicsBody::setVelocityLimit(float limit)
 {
@@ -259,9 +284,54 @@ void PhysicsBody::setEnabled(bool enabled)
     updateMembership();
 }
 
-Vec2 PhysicsBody::getPosition() const { return toVec2(cpBodyGetPosition(_cpBody)); }
+void PhysicsBody::setCategoryBitmask(int bitmask)
+{
+    _categoryBitmask = bitmask;
+    updateFilters();
+}
 
-float PhysicsBody::getRotation() const { return static_cast<float>(-cpBodyGetAngle(_cpBody) * kRadToDeg); }
+void PhysicsBody::setContactTestBitmask(int bitmask)
+{
+    _contactTestBitmask = bitmask;
+    updateFilters();
+}
+
+void PhysicsBody::setCollisionBitmask(int bitmask)
+{
+    _collisionBitmask = bitmask;
+    updateFilters();
+}
+
+void PhysicsBody::updateFilters()
+{
+    for (PhysicsShape* shape : _shapes) shape->applyFilter();
+}
+
+Vec2 PhysicsBody::getPosition() const
+{
+    const cpVect p = cpBodyGetPosition(_cpBody);
+    PhysicsWorld* world = getWorld();
+    return toVec2(world ? applyPoint(world->getFrameToSceneTransform(), p) : p);
+}
+
+float PhysicsBody::getRotation() const
+{
+    double angle = cpBodyGetAngle(_cpBody);
+    if (PhysicsWorld* world = getWorld()) {
+        const AffineTransform toScene = world->getFrameToSceneTransform();
+        if (!isTranslation(toScene)) angle += angleOf(toScene);
+    }
+    return static_cast<float>(-angle * kRadToDeg);
+}
+
+void PhysicsBody::leaveFrame(const AffineTransform& frameToScene)
+{
+    if (isIdentity(frameToScene)) return;
+    cpBodySetPosition(_cpBody, applyPoint(frameToScene, cpBodyGetPosition(_cpBody)));
+    if (isTranslation(frameToScene)) return;
+    cpBodySetVelocity(_cpBody, applyVector(frameToScene, cpBodyGetVelocity(_cpBody)));
+    cpBodySetAngle(_cpBody, cpBodyGetAngle(_cpBody) + angleOf(frameToScene));
+}
 
 void PhysicsBody::onAttach(Node* node)
 {
@@ -340,20 +410,27 @@ void PhysicsBody::applyShapeScale(float scaleX, float scaleY)
 
 void PhysicsBody::syncFromNode(bool teleport, double dt)
 {
-    if (!_node) return;
-    const AffineTransform world = _node->getNodeToWorldTransform();
+    if (!_node || !_world) return;
+    Node* parent = _node->getParent();
+    const AffineTransform& local = _node->getNodeToParentTransform();
+    const AffineTransform parentInFrame = _world->parentToFrame(parent);
+    const AffineTransform inFrame = parentInFrame.concat(local);
     _nodeVersionBeforeStep = _node->getTransformVersion();
-    if (!teleport && _synced && world == _lastWorld) {
+    if (!teleport && _synced && inFrame == _lastInFrame) {
         if (!_dynamic) {
-            cpBodySetVelocity(_cpBody, cpvzero);
-            cpBodySetAngularVelocity(_cpBody, 0.0);
+            // Setting a velocity wakes the body in Chipmunk: only when there is one to clear.
+            const cpVect v = cpBodyGetVelocity(_cpBody);
+            if (v.x != 0.0 || v.y != 0.0 || cpBodyGetAngularVelocity(_cpBody) != 0.0) {
+                cpBodySetVelocity(_cpBody, cpvzero);
+                cpBodySetAngularVelocity(_cpBody, 0.0);
+            }
         }
         return;
     }
     const Vec2 anchor = _node->getAnchorPointInPoints();
-    const Vec2 centre = world.apply(anchor);
+    const Vec2 centre = inFrame.apply(anchor);
     double angle = 0.0, scaleX = 1.0, scaleY = 1.0;
-    decompose(world, angle, scaleX, scaleY);
+    decompose(inFrame, angle, scaleX, scaleY);
     if (!isFinite(centre) || !std::isfinite(angle) || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
         ENGINE_LOGE(kTag, "node of body (tag %d) has a non-finite transform; the body stays where it was", _tag);
         return;
@@ -364,27 +441,26 @@ void PhysicsBody::syncFromNode(bool teleport, double dt)
         ENGINE_LOGE(kTag, "node of body (tag %d) has a non-finite scale; the body keeps its shapes", _tag);
         return;
     }
-    const Vec2 anchorInParent = _node->getNodeToParentTransform().apply(anchor);
+    const Vec2 anchorInParent = local.apply(anchor);
     if (!teleport && !_dynamic && _synced && dt > 0.0) {
-        // Only the node's own move counts as velocity: when an ancestor moves (the camera scrolling
-        // the world layer), everything in it moves together and nothing should be pushed.
-        Node* parent = _node->getParent();
-        const Vec2 ownMove = anchorInParent - _lastAnchorInParent;
-        const Vec2 move = parent ? parent->getNodeToWorldTransform().applyVector(ownMove) : ownMove;
+        // Only the node's own move counts as velocity: when an ancestor moves (a land carrying it, or
+        // the camera moving a layer that is not the frame), everything in it moves together and
+        // nothing should be pushed.
+        const Vec2 move = parentInFrame.applyVector(anchorInParent - _lastAnchorInParent);
         cpBodySetVelocity(_cpBody, cpvmult(toCp(move), 1.0 / dt));
         cpBodySetAngularVelocity(_cpBody, 0.0);
     }
     cpBodySetPosition(_cpBody, toCp(centre));
     cpBodySetAngle(_cpBody, angle);
     if (kx != _shapeScaleX || ky != _shapeScaleY) applyShapeScale(kx, ky);
-    _lastWorld = world;
+    _lastInFrame = inFrame;
     _lastAnchorInParent = anchorInParent;
     _synced = true;
 }
 
 void PhysicsBody::syncToNode()
 {
-    if (!_node || !_dynamic) return;
+    if (!_node || !_dynamic || !_world) return;
     // Game code moved the node during the step (a callback): its placement wins; the next step takes it.
     if (_node->getTransformVersion() != _nodeVersionBeforeStep) return;
     const cpVect p = cpBodyGetPosition(_cpBody);
@@ -394,20 +470,22 @@ void PhysicsBody::syncToNode()
         ENGINE_LOGE(kTag, "simulation gave body (tag %d) a non-finite position; node left in place", _tag);
         return;
     }
-    Node* parent = _node->getParent();
-    const Vec2 scenePoint = toVec2(p);
-    const AffineTransform sceneToParent = parent ? parent->getWorldToNodeTransform() : AffineTransform::identity();
+    const AffineTransform parentInFrame = _world->parentToFrame(_node->getParent());
+    const bool direct = isIdentity(parentInFrame);
+    const AffineTransform frameToParent = direct ? parentInFrame : parentInFrame.inverse();
+    const Vec2 framePoint = toVec2(p);
     if (_node->isIgnoreAnchorPointForPosition()) {
         // The position is the lower-left corner, not the centre: move it by the body's displacement.
-        const Vec2 moved = scenePoint - physics::toVec2(cpv(_xBeforeStep, _yBeforeStep));
-        _node->setPosition(_node->getPosition() + sceneToParent.applyVector(moved));
+        const Vec2 moved = framePoint - toVec2(cpv(_xBeforeStep, _yBeforeStep));
+        _node->setPosition(_node->getPosition() + frameToParent.applyVector(moved));
     } else {
-        _node->setPosition(sceneToParent.apply(scenePoint));
+        _node->setPosition(direct ? framePoint : frameToParent.apply(framePoint));
     }
     if (_rotationEnabled && angle != _angleBeforeStep)
         _node->setRotation(_node->getRotation() - static_cast<float>((angle - _angleBeforeStep) * kRadToDeg));
-    _lastWorld = _node->getNodeToWorldTransform();
-    _lastAnchorInParent = _node->getNodeToParentTransform().apply(_node->getAnchorPointInPoints());
+    const AffineTransform& local = _node->getNodeToParentTransform();
+    _lastInFrame = parentInFrame.concat(local);
+    _lastAnchorInParent = local.apply(_node->getAnchorPointInPoints());
 }
 
 void PhysicsBody::recordBeforeStep()

@@ -26,20 +26,24 @@ Node* PhysicsContact::getNodeB() const
     return body ? body->getNode() : nullptr;
 }
 
-void PhysicsContact::readPoints(const cpArbiter* arbiter)
+void PhysicsContact::readPoints(const cpArbiter* arbiter, const AffineTransform& frameToScene)
 {
+    const bool identity = physics::isIdentity(frameToScene);
     const cpContactPointSet set = cpArbiterGetContactPointSet(arbiter);
     if (set.count <= 0) return;
     const int count = set.count < PhysicsContactData::POINT_MAX ? set.count : PhysicsContactData::POINT_MAX;
     for (int i = 0; i < count; ++i) {
         // Chipmunk gives the deepest point on each surface; their middle is where the shapes meet.
-        const cpVect mid = cpvlerp(set.points[i].pointA, set.points[i].pointB, 0.5);
+        cpVect mid = cpvlerp(set.points[i].pointA, set.points[i].pointB, 0.5);
+        if (!identity) mid = physics::applyPoint(frameToScene, mid);
         if (!physics::isFinite(mid)) return;
         _data.points[i] = physics::toVec2(mid);
     }
     if (count == 1) _data.points[1] = _data.points[0];
     _data.count = count;
-    if (physics::isFinite(set.normal)) _data.normal = physics::toVec2(set.normal);
+    cpVect normal = set.normal;
+    if (!identity && !physics::isTranslation(frameToScene)) normal = cpvnormalize(physics::applyVector(frameToScene, normal));
+    if (physics::isFinite(normal)) _data.normal = physics::toVec2(normal);
 }
 
 float PhysicsContactPreSolve::getRestitution() const { return static_cast<float>(cpArbiterGetRestitution(_arbiter)); }

@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "PhysicsMath.h"
 
 namespace engine {
 
+using physics::applyPoint;
 using physics::isFinite;
+using physics::isIdentity;
 using physics::kMinExtent;
 using physics::kTag;
 using physics::toCp;
@@ -162,10 +166,8 @@ void PhysicsShape::attachTo(PhysicsBody* body)
         }
         break;
     }
-    for (cpShape* shape : _shapes) {
-        cpShapeSetUserData(shape, this);
-        cpShapeSetFilter(shape, CP_SHAPE_FILTER_ALL);
-    }
+    for (cpShape* shape : _shapes) cpShapeSetUserData(shape, this);
+    applyFilter();
     applyMaterialToChipmunk();
     applyScale(body->_shapeScaleX, body->_shapeScaleY);
 }
@@ -241,6 +243,18 @@ void PhysicsShape::applyMaterialToChipmunk()
     }
 }
 
+void PhysicsShape::applyFilter()
+{
+    if (!_body) return;
+    // A pair passes the broad phase when each one's category meets the other's mask: exactly the
+    // pairs that could collide or report; the begin callback decides which of the two.
+    const auto bits = [](int mask) { return static_cast<cpBitmask>(static_cast<uint32_t>(mask)); };
+    const cpShapeFilter filter = cpShapeFilterNew(
+        CP_NO_GROUP, bits(_body->getCategoryBitmask()),
+        bits(_body->getCollisionBitmask()) | bits(_body->getContactTestBitmask()));
+    for (cpShape* shape : _shapes) cpShapeSetFilter(shape, filter);
+}
+
 void PhysicsShape::setDensity(float density)
 {
     if (!isFinite(density)) {
@@ -286,35 +300,40 @@ std::vector<Vec2> PhysicsShape::getWorldPoints() const
     std::vector<Vec2> out;
     if (!isInWorld()) return out;
     cpBody* cpb = _body->chipmunkBody();
-    auto toWorld = [&](const Vec2& p) { return toVec2(cpBodyLocalToWorld(cpb, cpv(p.x * _scaleX, p.y * _scaleY))); };
+    const AffineTransform toScene = _body->getWorld()->getFrameToSceneTransform();
+    auto toWorld = [&](const cpVect& local) { return toVec2(applyPoint(toScene, cpBodyLocalToWorld(cpb, local))); };
     if (_type == Type::Circle) {
-        out.push_back(toWorld(_offset));
+        out.push_back(toWorld(cpv(_offset.x * _scaleX, _offset.y * _scaleY)));
         return out;
     }
     if (_type == Type::Box) {
-        for (int i = 0; i < cpPolyShapeGetCount(_shapes[0]); ++i)
-            out.push_back(toVec2(cpBodyLocalToWorld(cpb, cpPolyShapeGetVert(_shapes[0], i))));
+        for (int i = 0; i < cpPolyShapeGetCount(_shapes[0]); ++i) out.push_back(toWorld(cpPolyShapeGetVert(_shapes[0], i)));
         return out;
     }
-    for (const Vec2& p : _points) out.push_back(toWorld(p));
+    for (const Vec2& p : _points) out.push_back(toWorld(cpv(p.x * _scaleX, p.y * _scaleY)));
     return out;
 }
 
 float PhysicsShape::getWorldRadius() const
 {
-    if (_shapes.empty()) return 0.f;
-    if (_type == Type::Circle) return static_cast<float>(cpCircleShapeGetRadius(_shapes[0]));
-    if (_type == Type::Box) return 0.f;
-    return static_cast<float>(cpSegmentShapeGetRadius(_shapes[0]));
+    if (_shapes.empty() || _type == Type::Box) return 0.f;
+    double radius = _type == Type::Circle ? cpCircleShapeGetRadius(_shapes[0]) : cpSegmentShapeGetRadius(_shapes[0]);
+    if (isInWorld()) {
+        const AffineTransform toScene = _body->getWorld()->getFrameToSceneTransform();
+        if (!physics::isTranslation(toScene)) radius *= std::sqrt(std::fabs(static_cast<double>(toScene.determinant())));
+    }
+    return static_cast<float>(radius);
 }
 
 bool PhysicsShape::containsPoint(const Vec2& scenePoint) const
 {
     if (!isInWorld() || !isFinite(scenePoint)) return false;
+    const AffineTransform toScene = _body->getWorld()->getFrameToSceneTransform();
+    const cpVect point = isIdentity(toScene) ? toCp(scenePoint) : applyPoint(toScene.inverse(), toCp(scenePoint));
     for (cpShape* shape : _shapes) {
         cpShapeCacheBB(shape);
         cpPointQueryInfo info;
-        if (cpShapePointQuery(shape, toCp(scenePoint), &info) <= 0.0) return true;
+        if (cpShapePointQuery(shape, point, &info) <= 0.0) return true;
     }
     return false;
 }

@@ -31,7 +31,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene)
     _space = cpSpaceNew();
     cpSpaceSetUserData(_space, this);
     cpSpaceSetGravity(_space, toCp(_gravity));
-    PhysicsWorldCallbacks::install(_space);
+    _handler = PhysicsWorldCallbacks::install(_space);
 }
 
 PhysicsWorld::~PhysicsWorld()
@@ -49,6 +49,7 @@ PhysicsWorld::~PhysicsWorld()
     _contacts.clear();
     cpSpaceFree(_space);
     releaseKeptAlive();
+    if (_reference) _reference->release();
 }
 
 void PhysicsWorld::setGravity(const Vec2& gravity)
@@ -58,7 +59,7 @@ void PhysicsWorld::setGravity(const Vec2& gravity)
         return;
     }
     _gravity = gravity;
-    cpSpaceSetGravity(_space, toCp(gravity));
+    applyGravityToSpace();
 }
 
 void PhysicsWorld::setSpeed(float speed)
@@ -91,6 +92,8 @@ void PhysicsWorld::update(float dt)
 
 void PhysicsWorld::step(double dt)
 {
+    beginFrameCache();
+    selectCallbacks();
     for (PhysicsBody* body : _bodies) {
         body->syncFromNode(false, dt);
         body->recordBeforeStep();
@@ -101,17 +104,21 @@ void PhysicsWorld::step(double dt)
     for (PhysicsBody* body : _bodies)
         if (!body->_leftDuringStep) body->syncToNode();
     --_lockDepth;
+    endFrameCache();
     flushDeferred();
     releaseKeptAlive();
 }
 
 void PhysicsWorld::addBodyNow(PhysicsBody* body)
 {
-    body->syncFromNode(true, 0.0);
     if (!body->_dynamic) {
         cpBodySetVelocity(body->_cpBody, cpvzero);
         cpBodySetAngularVelocity(body->_cpBody, 0.0);
+    } else {
+        // Outside the space a body keeps its velocity in scene terms.
+        cpBodySetVelocity(body->_cpBody, physics::applyVector(sceneToFrame(), cpBodyGetVelocity(body->_cpBody)));
     }
+    body->syncFromNode(true, 0.0);
     cpSpaceAddBody(_space, body->_cpBody);
     body->_inSpace = true;
     _bodies.pushBack(body);
@@ -136,6 +143,7 @@ void PhysicsWorld::removeBodyNow(PhysicsBody* body)
             if (cpShapeGetSpace(cp) == _space) cpSpaceRemoveShape(_space, cp);
     cpSpaceRemoveBody(_space, body->_cpBody);
     --_lockDepth;
+    body->leaveFrame(getFrameToSceneTransform());
     body->_inSpace = false;
     if (!body->_pending) body->_world = nullptr;
     _bodies.eraseObject(body);

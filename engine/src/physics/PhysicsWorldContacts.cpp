@@ -22,15 +22,44 @@ namespace {
 
 PhysicsWorld* worldOf(cpSpace* space) { return static_cast<PhysicsWorld*>(cpSpaceGetUserData(space)); }
 
+// Chipmunk's own entries of a fresh wildcard handler (accept, do nothing); the same for every space.
+cpCollisionPreSolveFunc chipmunkPreSolve = nullptr;
+cpCollisionPostSolveFunc chipmunkPostSolve = nullptr;
+
+bool reports(const PhysicsBody* a, const PhysicsBody* b)
+{
+    return (a->getCategoryBitmask() & b->getContactTestBitmask()) != 0 &&
+           (b->getCategoryBitmask() & a->getContactTestBitmask()) != 0;
+}
+
+bool collides(const PhysicsBody* a, const PhysicsBody* b)
+{
+    // Two bodies that only follow their nodes have nothing to resolve (and Chipmunk cannot solve a
+    // pair of infinite masses).
+    return (a->isDynamic() || b->isDynamic()) && (a->getCategoryBitmask() & b->getCollisionBitmask()) != 0 &&
+           (b->getCategoryBitmask() & a->getCollisionBitmask()) != 0;
+}
+
 } // namespace
 
-void PhysicsWorldCallbacks::install(cpSpace* space)
+cpCollisionHandler* PhysicsWorldCallbacks::install(cpSpace* space)
 {
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space);
+    chipmunkPreSolve = handler->preSolveFunc;
+    chipmunkPostSolve = handler->postSolveFunc;
     handler->beginFunc = begin;
-    handler->preSolveFunc = preSolve;
-    handler->postSolveFunc = postSolve;
     handler->separateFunc = separate;
+    return handler;
+}
+
+void PhysicsWorldCallbacks::usePreSolve(cpCollisionHandler* handler, bool ours)
+{
+    handler->preSolveFunc = ours ? preSolve : chipmunkPreSolve;
+}
+
+void PhysicsWorldCallbacks::usePostSolve(cpCollisionHandler* handler, bool ours)
+{
+    handler->postSolveFunc = ours ? postSolve : chipmunkPostSolve;
 }
 
 cpBool PhysicsWorldCallbacks::begin(cpArbiter* arbiter, cpSpace* space, cpDataPointer)
@@ -61,32 +90,52 @@ bool PhysicsWorld::onBegin(cpArbiter* arbiter)
     if (!shapeA || !shapeB || !shapeA->getBody() || !shapeB->getBody()) return false;
     // A pair that touched before and was cached by Chipmunk starts over with a fresh contact.
     if (auto* old = static_cast<PhysicsContact*>(cpArbiterGetUserData(arbiter))) {
+        cpArbiterSetUserData(arbiter, nullptr);
+        if (old->_state == PhysicsContact::State::Deferred) leaveDeferred(old);
         _contacts.erase(old);
         delete old;
+    }
+    const PhysicsBody* bodyA = shapeA->getBody();
+    const PhysicsBody* bodyB = shapeB->getBody();
+    const bool left = bodyA->_leftDuringStep || bodyB->_leftDuringStep;
+    if (!left && !(reports(bodyA, bodyB) && physics::anyContactListener())) {
+        // Nobody hears this pair: the masks alone decide, and no contact object is made.
+        if (collides(bodyA, bodyB)) return true;
+        cpArbiterIgnore(arbiter);
+        return false;
     }
     auto* contact = new PhysicsContact(shapeA, shapeB);
     _contacts.insert(contact);
     cpArbiterSetUserData(arbiter, contact);
-    contact->readPoints(arbiter);
+    contact->readPoints(arbiter, getFrameToSceneTransform());
     if (!mayReport(*contact)) {
         // A body that left during this step hears nothing more in it; decide at the next pre-solve.
         contact->_state = PhysicsContact::State::Deferred;
+        ++_deferredContacts;
+        PhysicsWorldCallbacks::usePreSolve(_handler, true);
         return true;
     }
     return decideBegin(contact, arbiter);
+}
+
+void PhysicsWorld::leaveDeferred(PhysicsContact* contact)
+{
+    contact->_state = PhysicsContact::State::Silent;
+    --_deferredContacts;
+}
+
+void PhysicsWorld::selectCallbacks()
+{
+    PhysicsWorldCallbacks::usePreSolve(_handler, _deferredContacts > 0 || physics::anyPreSolveListener());
+    PhysicsWorldCallbacks::usePostSolve(_handler, physics::anyPostSolveListener());
 }
 
 bool PhysicsWorld::decideBegin(PhysicsContact* contact, cpArbiter* arbiter)
 {
     const PhysicsBody* a = contact->getBodyA();
     const PhysicsBody* b = contact->getBodyB();
-    const bool report = (a->getCategoryBitmask() & b->getContactTestBitmask()) != 0 &&
-                        (b->getCategoryBitmask() & a->getContactTestBitmask()) != 0;
-    bool collide = (a->getCategoryBitmask() & b->getCollisionBitmask()) != 0 &&
-                   (b->getCategoryBitmask() & a->getCollisionBitmask()) != 0;
-    // Two bodies that only follow their nodes have nothing to resolve (and Chipmunk cannot solve a
-    // pair of infinite masses).
-    if (!a->isDynamic() && !b->isDynamic()) collide = false;
+    const bool report = reports(a, b);
+    bool collide = collides(a, b);
     contact->_collide = collide;
     if (report) {
         contact->_state = PhysicsContact::State::Reported;
@@ -109,10 +158,13 @@ bool PhysicsWorld::onPreSolve(cpArbiter* arbiter)
     if (!contact) return true;
     if (contact->_state == PhysicsContact::State::Deferred) {
         if (!mayReport(*contact)) return false;
+        leaveDeferred(contact);
         if (!decideBegin(contact, arbiter)) return false;
     }
-    if (contact->_state != PhysicsContact::State::Reported || !mayReport(*contact)) return true;
-    contact->readPoints(arbiter);
+    if (contact->_state != PhysicsContact::State::Reported || !mayReport(*contact) ||
+        !physics::anyPreSolveListener())
+        return true;
+    contact->readPoints(arbiter, getFrameToSceneTransform());
     contact->_eventCode = PhysicsContact::EventCode::PreSolve;
     PhysicsContactPreSolve solve(arbiter);
     const bool accepted = dispatch(*contact, &solve, nullptr);
@@ -133,6 +185,7 @@ void PhysicsWorld::onSeparate(cpArbiter* arbiter)
     auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arbiter));
     if (!contact) return;
     cpArbiterSetUserData(arbiter, nullptr);
+    if (contact->_state == PhysicsContact::State::Deferred) leaveDeferred(contact);
     if (contact->_state == PhysicsContact::State::Reported && mayReport(*contact)) {
         contact->_eventCode = PhysicsContact::EventCode::Separate;
         dispatch(*contact, nullptr, nullptr);
@@ -164,6 +217,9 @@ bool PhysicsWorld::dispatch(PhysicsContact& contact, PhysicsContactPreSolve* pre
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!dispatcher) return true;
     holdPair(contact);
+    // Listeners may move nodes: transforms cached for this step are computed afresh after them.
+    _cacheActive = false;
+    _parentToFrame.clear();
     ContactDispatch payload;
     payload.contact = &contact;
     payload.preSolve = preSolve;

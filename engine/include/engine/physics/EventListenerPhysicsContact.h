@@ -24,6 +24,7 @@ public:
     static const char* const EVENT_NAME;
 
     static EventListenerPhysicsContact* create();
+    ~EventListenerPhysicsContact() override;
 
     std::function<bool(PhysicsContact& contact)> onContactBegin;
     std::function<bool(PhysicsContact& contact, PhysicsContactPreSolve& solve)> onContactPreSolve;

@@ -27,7 +27,9 @@ class PhysicsWorld;
 ///
 /// Masks are 32-bit (-1 = all bits). A contact between A and B is reported only when
 /// (catA & testB) && (catB & testA); they collide only when (catA & collB) && (catB & collA).
-/// Defaults: category all, contact-test none, collision all.
+/// Defaults: category all, contact-test none, collision all. The shapes' broad-phase filters follow
+/// the masks (category bits; collision | contact-test bits), so pairs that can neither collide nor
+/// report are never tested for contact.
 ///
 /// Changes that add a body to or remove it from the simulation (enter, exit, enable, disable, type)
 /// made inside a contact callback take effect when the step ends.
@@ -78,11 +80,11 @@ public:
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
 
-    void setCategoryBitmask(int bitmask) { _categoryBitmask = bitmask; }
+    void setCategoryBitmask(int bitmask);
     int getCategoryBitmask() const { return _categoryBitmask; }
-    void setContactTestBitmask(int bitmask) { _contactTestBitmask = bitmask; }
+    void setContactTestBitmask(int bitmask);
     int getContactTestBitmask() const { return _contactTestBitmask; }
-    void setCollisionBitmask(int bitmask) { _collisionBitmask = bitmask; }
+    void setCollisionBitmask(int bitmask);
     int getCollisionBitmask() const { return _collisionBitmask; }
 
     Node* getNode() const { return _node; }
@@ -121,13 +123,18 @@ private:
     void applyType();
     /// Mass and moment from the shapes (or the override) into Chipmunk; dynamic bodies only.
     void updateMass();
-    /// Takes the node's world transform. `teleport` places the body exactly (on entry); otherwise a
-    /// non-dynamic body also gets the velocity of its node's own move over `dt`.
+    /// Takes the node's transform into the world's frame. `teleport` places the body exactly (on
+    /// entry); otherwise a non-dynamic body also gets the velocity of its node's own move over `dt`.
     void syncFromNode(bool teleport, double dt);
     /// Moves the node to where the simulation put a dynamic body.
     void syncToNode();
     void recordBeforeStep();
     void applyShapeScale(float scaleX, float scaleY);
+    /// The body left its world's space: its place, rotation and velocity go from the frame into
+    /// scene terms, which is what it keeps outside a world.
+    void leaveFrame(const AffineTransform& frameToScene);
+    /// Broad-phase filters of every shape from the masks.
+    void updateFilters();
 
     cpBody* _cpBody = nullptr;
     Node* _node = nullptr;
@@ -160,7 +167,8 @@ private:
     float _shapeScaleX = 1.f;
     float _shapeScaleY = 1.f;
     bool _synced = false;
-    AffineTransform _lastWorld;
+    /// Node to frame at the last synchronisation.
+    AffineTransform _lastInFrame;
     /// The node's anchor in its parent's space at the last synchronisation.
     Vec2 _lastAnchorInParent;
     uint32_t _nodeVersionBeforeStep = 0;

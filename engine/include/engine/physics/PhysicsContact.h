@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Vec2.h"
 
 struct cpArbiter;
@@ -43,8 +44,9 @@ private:
     friend class PhysicsWorld;
 
     PhysicsContact(PhysicsShape* a, PhysicsShape* b) : _shapeA(a), _shapeB(b) {}
-    /// Refreshes the points from Chipmunk's arbiter (kept as they are when it has none).
-    void readPoints(const cpArbiter* arbiter);
+    /// Refreshes the points from Chipmunk's arbiter (kept as they are when it has none), taking them
+    /// from the simulation frame into the scene.
+    void readPoints(const cpArbiter* arbiter, const AffineTransform& frameToScene);
 
     enum class State {
         /// Begin not yet decided: one body left the simulation during the step it touched in.
@@ -59,7 +61,7 @@ private:
     PhysicsShape* _shapeB;
     PhysicsContactData _data;
     EventCode _eventCode = EventCode::None;
-    State _state = State::Deferred;
+    State _state = State::Silent;
     bool _collide = false;
 };
 

@@ -77,6 +77,8 @@ private:
     /// Moment of inertia about the body's centre for the given part of the body's mass.
     double momentFor(double mass) const;
     void applyMaterialToChipmunk();
+    /// Broad-phase filter from the body's masks.
+    void applyFilter();
     bool isInWorld() const;
 
     Type _type;

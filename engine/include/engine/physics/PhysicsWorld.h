@@ -1,12 +1,15 @@
 #pragma once
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Vec2.h"
 #include "engine/base/Vector.h"
 
 struct cpArbiter;
+struct cpCollisionHandler;
 struct cpSpace;
 
 namespace engine {
@@ -23,10 +26,15 @@ class Scene;
 /// destroyed with it; it retains the bodies it simulates.
 ///
 /// One frame (update): one step of dt x speed; speed 0 means no step and no contacts. Before the step
-/// every body takes its node's world transform when the node or an ancestor changed; after it dynamic
+/// every body takes its node's transform when the node or an ancestor changed; after it dynamic
 /// bodies move their nodes. Contacts go to the physics-contact listeners whose nodes run in this
 /// scene. Bodies added, removed, enabled or disabled during the step are applied when it ends, and the
 /// nodes and bodies touched by a callback stay alive until then.
+///
+/// Simulation frame: the space is simulated in the coordinate space of the reference node (see
+/// setReferenceNode), or in scene coordinates when there is none. Whatever the frame, everything the
+/// physics API takes or reports is in scene coordinates: body positions, rotations and velocities,
+/// gravity, shape world points and point queries, contact points and normals.
 class PhysicsWorld {
 public:
     static PhysicsWorld* construct(Scene* scene);
@@ -45,6 +53,27 @@ public:
     void setSpeed(float speed);
     float getSpeed() const { return _speed; }
 
+    /// Makes `node`'s own coordinate space the frame the space is simulated in; null (the default)
+    /// simulates in scene coordinates. The play screen gives its world layer: the camera scrolls by
+    /// moving that layer, and in its space a scroll moves no body, so resting bodies stay exactly
+    /// where they are, nothing is pushed by the scroll and no body is teleported each step.
+    ///  - Bodies whose node is under `node` (at any depth, also riding a moving land or after a
+    ///    reparent) are simulated in its space.
+    ///  - Bodies whose node is not under it (a wall that stands in the scene and does not scroll) are
+    ///    carried along: each step they take their node's place in the frame anew; only their node's
+    ///    own moves give them a velocity.
+    ///  - The node is retained until another one is given or the world ends. Call it before or after
+    ///    the bodies enter; bodies already simulated are moved into the new frame (velocities kept in
+    ///    scene terms). Not allowed from inside a contact callback (logged, ignored).
+    ///  - Meant for a node that only translates in the scene (a uniform scale or a rotation also work;
+    ///    velocity limits then count in the frame's pixels). A node whose transform cannot be inverted
+    ///    is not taken (logged).
+    void setReferenceNode(Node* node);
+    Node* getReferenceNode() const { return _reference; }
+    /// From the simulation frame to scene coordinates: the reference node's transform now (as it
+    /// was when the current step started, during a step); identity without a reference node.
+    AffineTransform getFrameToSceneTransform() const;
+
     Scene* getScene() const { return _scene; }
     /// Bodies in the simulation now.
     const Vector<PhysicsBody*>& getAllBodies() const { return _bodies; }
@@ -61,6 +90,19 @@ private:
     friend struct PhysicsWorldCallbacks;
 
     void step(double dt);
+
+    // Frame handling (PhysicsWorldFrame.cpp).
+    /// Fixes the frame transforms and the per-step transform cache for the step about to run.
+    void beginFrameCache();
+    void endFrameCache();
+    /// Frame transform of `parent`'s space (the space a body's node is positioned in). Each node's
+    /// transform is computed once per step and cached until a callback could have moved a node.
+    AffineTransform parentToFrame(const Node* parent);
+    AffineTransform sceneToFrame() const;
+    /// Chipmunk gravity: the scene gravity in the frame.
+    void applyGravityToSpace();
+    /// Which of Chipmunk's per-contact callbacks are needed this step: those a listener asks for.
+    void selectCallbacks();
     // Membership, called by PhysicsBody.
     void addBodyNow(PhysicsBody* body);
     void removeBodyNow(PhysicsBody* body);
@@ -85,6 +127,9 @@ private:
     /// Whether listeners may hear about this pair right now.
     bool mayReport(const PhysicsContact& contact) const;
     void holdPair(const PhysicsContact& contact);
+    /// Every contact leaving the Deferred state goes through here (the pre-solve callback stays on
+    /// while any contact waits for its begin decision).
+    void leaveDeferred(PhysicsContact* contact);
 
     cpSpace* _space = nullptr;
     Vec2 _gravity{0.f, -98.f};
@@ -95,6 +140,18 @@ private:
     Vector<PhysicsBody*> _deferred;
     std::vector<Ref*> _keptAlive;
     std::unordered_set<PhysicsContact*> _contacts;
+    int _deferredContacts = 0;
+
+    /// The space's one wildcard handler; its pre- and post-solve entries change per step.
+    cpCollisionHandler* _handler = nullptr;
+
+    Node* _reference = nullptr;
+    // Frame transforms fixed for the current step.
+    bool _frameFixed = false;
+    AffineTransform _frameToScene;
+    AffineTransform _sceneToFrame;
+    bool _cacheActive = false;
+    std::unordered_map<const Node*, AffineTransform> _parentToFrame;
 };
 
 } // namespace engine
