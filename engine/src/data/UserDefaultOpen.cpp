@@ -270,6 +270,8 @@ void UserDefault::writeBackup()
             rc = sqlite3_errcode(copy);
         }
     }
+    // The copy would say WAL like its source; a plain rollback-journal file can be read without side files.
+    if (rc == SQLITE_OK) rc = userdefault::exec(copy, "PRAGMA journal_mode=DELETE", temp);
     const std::string why = rc == SQLITE_OK ? "" : (copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
     sqlite3_close_v2(copy);
     // write, fsync, rename, fsync the folder: the backup is either the old one or the new one, whole.

@@ -2,6 +2,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "UserDefaultSql.h"
@@ -52,6 +53,8 @@ bool readRows(const std::string& path, const char* what, Rows* rows)
         }
     }
     sqlite3_close_v2(db);
+    // Reading rebuilt the log's shared-memory index beside the file; it is no data.
+    ::unlink((path + "-shm").c_str());
     return any;
 }
 

@@ -1,0 +1,110 @@
+#include "SoldierTestEnv.h"
+
+#include "TestEnv.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/base/Random.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/physics/EventListenerPhysicsContact.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/platform/GLViewEGL.h"
+#include "engine/scene/Scene.h"
+#include "frame/AppManager.h"
+#include "gameplay/BulletModel.h"
+#include "res/Res.h"
+
+using namespace engine;
+
+GLViewEGL* SoldierTest::view_ = nullptr;
+
+void SoldierTest::SetUpTestSuite()
+{
+    if (view_) return;
+    view_ = GLViewEGL::create("soldier", 1200, 720);
+    if (view_) view_->retain(); // one GL context for the whole program
+}
+
+void SoldierTest::SetUp()
+{
+    ASSERT_NE(view_, nullptr) << "no headless GL context";
+    Director* director = Director::getInstance();
+    director->resetForTests();
+    AppManager::destroyInstanceForTests();
+    FileUtils* files = FileUtils::getInstance();
+    savedPaths_ = files->getSearchPaths();
+    savedWritable_ = files->getWritablePath();
+    files->setSearchPaths({testenv::binaryDir() + "assets/"});
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    files->setWritablePath(testenv::makeTempDir(name));
+    UserDefault::purgeForTests();
+    AudioRecorder::clear();
+    AudioRecorder::setEnabled(true);
+    Random::seed(1);
+
+    view_->setDesignResolutionSize(1200, 720, ResolutionPolicy::EXACT_FIT);
+    director->setOpenGLView(view_);
+    Res::initRes(0);
+    app_ = AppManager::getInstance();
+    director->runWithScene(app_);
+    world_ = app_->getPhysicsWorld();
+    layer_ = Node::create();
+    app_->addChild(layer_);
+    step(1);
+}
+
+void SoldierTest::TearDown()
+{
+    Director::getInstance()->resetForTests();
+    AppManager::destroyInstanceForTests();
+    app_ = nullptr;
+    UserDefault::purgeForTests();
+    AudioRecorder::setEnabled(false);
+    AudioRecorder::clear();
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths(savedPaths_);
+    files->setWritablePath(savedWritable_);
+}
+
+void SoldierTest::step(int frames)
+{
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.f / 60.f);
+}
+
+Node* SoldierTest::addBlock(const Vec2& centre, const Size& size, int category)
+{
+    Node* node = Node::create();
+    node->setContentSize(size);
+    PhysicsBody* body = PhysicsBody::createBox(size, PhysicsMaterial(0.f, 0.f, 0.f));
+    body->getFirstShape()->setDensity(100.f);
+    body->setDynamic(false);
+    body->setCategoryBitmask(category);
+    body->setContactTestBitmask(-1);
+    body->setCollisionBitmask(-1);
+    node->setPhysicsBody(body);
+    node->setPosition(centre);
+    layer_->addChild(node);
+    return node;
+}
+
+std::vector<BulletModel*> SoldierTest::bullets() const
+{
+    std::vector<BulletModel*> out;
+    for (Node* child : layer_->getChildren()) {
+        if (auto* bullet = dynamic_cast<BulletModel*>(child)) out.push_back(bullet);
+    }
+    return out;
+}
+
+void SoldierTest::onContactBegin(std::function<bool(PhysicsContact&)> callback)
+{
+    EventListenerPhysicsContact* listener = EventListenerPhysicsContact::create();
+    listener->onContactBegin = std::move(callback);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer_);
+}

@@ -1,0 +1,226 @@
+// Items on the game's physics world: kinds and bodies, coins launched and at rest, eating sounds, battle
+// zone values, and the supply carrier's flight and drops.
+
+#include <cmath>
+#include <set>
+
+#include "WorldTestEnv.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/base/LogCapture.h"
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
+#include "gameplay/BoxModel.h"
+#include "gameplay/BrickModel.h"
+#include "gameplay/ItemModel.h"
+#include "gameplay/LandModel.h"
+
+using namespace engine;
+
+namespace world_test {
+namespace {
+
+class ItemTest : public WorldTest {
+protected:
+    ItemModel* addItem(int kind, const Vec2& at, Node* parent = nullptr)
+    {
+        ItemModel* item = ItemModel::create(kind);
+        if (!item) return nullptr;
+        item->setPosition(at);
+        (parent ? parent : layer)->addChild(item);
+        return item;
+    }
+    std::vector<ItemModel*> itemsOf(int kind) const
+    {
+        std::vector<ItemModel*> out;
+        for (Node* child : layer->getChildren()) {
+            auto* item = dynamic_cast<ItemModel*>(child);
+            if (item && item->getType() == kind) out.push_back(item);
+        }
+        return out;
+    }
+};
+
+TEST_F(ItemTest, KindsHaveTheirPictureSizesAndBodies)
+{
+    struct KindCase {
+        int kind;
+        Size picture;
+    };
+    const KindCase cases[] = {{-4, Size(100, 900)}, {-3, Size(10, 900)}, {-2, Size(100, 800)}, {-1, Size(100, 800)},
+                              {0, Size(92, 108)},   {1, Size(60, 60)},   {6, Size(60, 60)},    {7, Size(60, 60)},
+                              {8, Size(50, 50)},    {9, Size(50, 50)}};
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ItemModel* item = addItem(c.kind, Vec2(500, 400));
+        ASSERT_NE(nullptr, item);
+        frames(1);
+        EXPECT_EQ(c.kind, item->getType());
+        EXPECT_EQ(c.picture, item->getContentSize());
+        PhysicsBody* body = item->getPhysicsBody();
+        EXPECT_EQ(16, body->getCategoryBitmask());
+        EXPECT_FALSE(body->isRotationEnabled());
+        EXPECT_FLOAT_EQ(1.f, body->getMass());
+        EXPECT_FLOAT_EQ(1.f, body->getFirstShape()->getFriction());
+        EXPECT_NEAR(c.picture.width, worldBounds(body).size.width, 0.01f);
+        EXPECT_NEAR(c.picture.height, worldBounds(body).size.height, 0.01f);
+        EXPECT_EQ(c.kind >= 0, body->isDynamic());
+        if (c.kind == 0) {
+            EXPECT_FALSE(body->isGravityEnabled());
+            EXPECT_EQ(64, body->getContactTestBitmask());
+            EXPECT_EQ(0, body->getCollisionBitmask());
+        } else {
+            EXPECT_EQ(1, body->getContactTestBitmask());
+            EXPECT_EQ(14, body->getCollisionBitmask());
+        }
+        if (c.kind >= 0) {
+            EXPECT_FLOAT_EQ(500.f, body->getVelocityLimit());
+        }
+        item->removeFromParent();
+    }
+    LogCapture log;
+    EXPECT_EQ(nullptr, ItemModel::create(10));
+    EXPECT_EQ(nullptr, ItemModel::create(-5));
+    EXPECT_TRUE(log.contains("kind 10"));
+}
+
+TEST_F(ItemTest, CoinsPopUpWithinTheirLaunchRanges)
+{
+    std::set<int> sides;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        Random::seed(seed);
+        ItemModel* coin = ItemModel::create(seed % 2 ? 8 : 9);
+        const Vec2 v = coin->getPhysicsBody()->getVelocity();
+        const float speed = v.length();
+        const float degrees = std::atan2(v.y, v.x) * 180.f / static_cast<float>(M_PI);
+        EXPECT_GE(speed, 50.f - 0.01f);
+        EXPECT_LE(speed, 200.f + 0.01f);
+        EXPECT_GE(degrees, 45.f - 0.01f);
+        EXPECT_LE(degrees, 135.f + 0.01f);
+        sides.insert(v.x > 1.f ? 1 : (v.x < -1.f ? -1 : 0));
+    }
+    EXPECT_EQ((std::set<int>{-1, 0, 1}), sides);
+    // Pick-ups that are not coins do not move by themselves.
+    EXPECT_EQ(Vec2(), ItemModel::create(3)->getPhysicsBody()->getVelocity());
+}
+
+TEST_F(ItemTest, CoinsComeToRestOnTheFirstSolidBelow)
+{
+    // A land above a brick floor, and a box standing on the floor elsewhere. Lands and bricks have no
+    // friction, so a coin keeps its launch's sideways speed on them: they are wide enough to hold it.
+    LandModel* land = LandModel::create(Size(1000, 20), 0, 0);
+    land->setPositionLand(Vec2(100, 300)); // top 320
+    layer->addChild(land);
+    BrickModel* floor = BrickModel::create(Size(6000, 40));
+    floor->setPosition(Vec2(1000, 20)); // top 40
+    layer->addChild(floor);
+    BoxModel* box = BoxModel::create();
+    box->setPosition(Vec2(3000, 40 + box->getContentSize().height / 2));
+    layer->addChild(box);
+    frames(30);
+    const float boxTop = box->getPositionY() + box->getContentSize().height / 2;
+
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        Random::seed(seed);
+        ItemModel* onLand = addItem(8, Vec2(600, 400));
+        ItemModel* onFloor = addItem(9, Vec2(1800, 300));
+        ItemModel* onBox = addItem(8, Vec2(3000, boxTop + 60));
+        // The box is narrower than a launch's reach: only its upward part is kept.
+        onBox->getPhysicsBody()->setVelocity(Vec2(0, onBox->getPhysicsBody()->getVelocity().y));
+        frames(180);
+        EXPECT_NEAR(320.f + 25.f + 1.f, onLand->getPositionY(), 1.5f) << "held by the land, not the floor";
+        EXPECT_NEAR(40.f + 25.f, onFloor->getPositionY(), 1.5f);
+        EXPECT_NEAR(boxTop + 25.f, onBox->getPositionY(), 1.5f);
+        for (ItemModel* coin : {onLand, onFloor, onBox}) {
+            EXPECT_LT(std::fabs(coin->getPhysicsBody()->getVelocity().y), 1.f) << "at rest";
+        }
+        // The box's friction stops the coin on it entirely.
+        EXPECT_LT(onBox->getPhysicsBody()->getVelocity().length(), 1.f);
+        for (ItemModel* coin : {onLand, onFloor, onBox}) coin->removeFromParent();
+    }
+}
+
+TEST_F(ItemTest, EatingPlaysTheSoundOfPickUpsOnly)
+{
+    for (int kind : {-4, -3, -2, -1, 1, 5, 7, 8, 9}) {
+        SCOPED_TRACE(kind);
+        ItemModel* item = addItem(kind, Vec2(500, 500));
+        AudioRecorder::clear();
+        item->beEat();
+        EXPECT_EQ(nullptr, item->getParent());
+        EXPECT_FALSE(item->getPhysicsBody()->isEnabled());
+        EXPECT_EQ(0u, item->getNumberOfRunningActions());
+        EXPECT_EQ(kind > 0 ? 1 : 0, soundCount("sound/eatItem.mp3"));
+        EXPECT_EQ(kind > 0 ? 1u : 0u, sounds().size());
+    }
+}
+
+TEST_F(ItemTest, BattleZoneSettersIgnoreZero)
+{
+    ItemModel* zone = ItemModel::create(-2);
+    EXPECT_EQ(0, zone->getDeltaX());
+    EXPECT_EQ(0, zone->getRadius());
+    zone->setRadius(900);
+    zone->setDeltaX(-300);
+    zone->setRadius(0);
+    zone->setDeltaX(0);
+    EXPECT_EQ(900, zone->getRadius());
+    EXPECT_EQ(-300, zone->getDeltaX());
+}
+
+TEST_F(ItemTest, CarrierCrossesTheWorldAndLeavesAfter5000Pixels)
+{
+    ItemModel* trigger = addItem(-1, Vec2(2000, 400));
+    trigger->deliver();
+    std::vector<ItemModel*> carriers = itemsOf(0);
+    ASSERT_EQ(1u, carriers.size());
+    ItemModel* carrier = carriers[0];
+    carrier->retain();
+    EXPECT_EQ(Vec2(1200, 450), carrier->getPosition());
+    frames(90);
+    // 6 pixels an update, bobbing 200 pixels around height 450.
+    EXPECT_NEAR(1200.f + 6.f * 90.f, carrier->getPositionX(), 0.01f);
+    EXPECT_NEAR(450.f + 200.f * std::sin(90.f * static_cast<float>(M_PI) / 180.f), carrier->getPositionY(), 0.01f);
+    frames(90);
+    EXPECT_NEAR(450.f, carrier->getPositionY(), 0.01f);
+    frames(833 - 180);
+    EXPECT_EQ(layer, carrier->getParent());
+    EXPECT_NEAR(1200.f + 6.f * 833.f, carrier->getPositionX(), 0.01f);
+    frames(3);
+    EXPECT_EQ(nullptr, carrier->getParent()) << "gone once the base point is more than 5000 past the start";
+    EXPECT_FALSE(carrier->getPhysicsBody()->isEnabled());
+    EXPECT_EQ(0u, carrier->getNumberOfRunningActions());
+    carrier->release();
+}
+
+TEST_F(ItemTest, CarrierDropsNeverWeaponFAndALifeOnlyWhenOneIsMissing)
+{
+    std::set<int> full, missing;
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+        for (int choice : {0, -1}) {
+            Random::seed(seed);
+            ItemModel* carrier = addItem(0, Vec2(700, 450));
+            AudioRecorder::clear();
+            carrier->fall(choice);
+            carrier->fall(choice); // a second hit on a fallen carrier drops nothing
+            std::vector<ItemModel*> drops;
+            for (Node* child : layer->getChildren()) {
+                if (auto* item = dynamic_cast<ItemModel*>(child)) drops.push_back(item);
+            }
+            ASSERT_EQ(1u, drops.size());
+            EXPECT_EQ(nullptr, carrier->getParent());
+            EXPECT_EQ(Vec2(700, 450), drops[0]->getPosition());
+            EXPECT_TRUE(drops[0]->getPhysicsBody()->isGravityEnabled());
+            (choice == 0 ? full : missing).insert(drops[0]->getType());
+            EXPECT_EQ((std::vector<std::string>{"sound/initItem.wav", "sound/eatItem.mp3"}).size(), sounds().size());
+            EXPECT_EQ(1, soundCount("sound/initItem.wav"));
+            EXPECT_EQ(1, soundCount("sound/eatItem.mp3"));
+            drops[0]->removeFromParent();
+        }
+    }
+    EXPECT_EQ((std::set<int>{2, 3, 4, 5, 6}), full);
+    EXPECT_EQ((std::set<int>{2, 3, 4, 5, 6, 7}), missing);
+}
+
+} // namespace
+} // namespace world_test
