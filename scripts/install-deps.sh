@@ -18,6 +18,7 @@ PACKAGES=(
     openjdk-17-jdk-headless
     lame libmp3lame-dev
     xvfb xauth
+    openssl
     tiled
 )
 

@@ -14,6 +14,7 @@
 #include "data/TMXDataDecoder.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/XmlNesting.h"
 
 namespace engine {
 
@@ -85,60 +86,6 @@ bool readWholeFile(const std::string& path, std::vector<char>* out)
 /// Through the search paths; "" when the file is nowhere.
 std::string resolveFile(const std::string& name) { return FileUtils::getInstance()->fullPathForFilename(name); }
 
-/// rapidxml parses elements recursively: a hostile file nested a hundred thousand deep would
-/// overflow the stack. Map files nest a handful of levels; refuse anything deeper than `limit`.
-bool nestingWithin(const std::vector<char>& text, int limit)
-{
-    const size_t n = text.size();
-    auto skipPast = [&](size_t from, const char* end) {
-        const size_t length = std::strlen(end);
-        for (size_t i = from; i + length <= n; ++i) {
-            if (std::memcmp(&text[i], end, length) == 0) return i + length;
-        }
-        return n;
-    };
-    int depth = 0;
-    size_t i = 0;
-    while (i < n) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= n) break;
-        const char next = text[i + 1];
-        if (next == '?') {
-            i = skipPast(i + 2, "?>");
-        } else if (next == '!') {
-            if (i + 3 < n && text[i + 2] == '-' && text[i + 3] == '-') {
-                i = skipPast(i + 4, "-->");
-            } else if (i + 8 < n && std::memcmp(&text[i + 2], "[CDATA[", 7) == 0) {
-                i = skipPast(i + 9, "]]>");
-            } else {
-                i = skipPast(i + 2, ">");
-            }
-        } else if (next == '/') {
-            --depth;
-            i = skipPast(i + 2, ">");
-        } else {
-            // Find the tag's end outside quoted attribute values, where '>' may appear.
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < n; ++j) {
-                if (quote) {
-                    if (text[j] == quote) quote = 0;
-                } else if (text[j] == '"' || text[j] == '\'') {
-                    quote = text[j];
-                } else if (text[j] == '>') {
-                    break;
-                }
-            }
-            if (j >= n) break; // truncated: rapidxml reports it
-            if (text[j - 1] != '/' && ++depth > limit) return false;
-            i = j + 1;
-        }
-    }
-    return true;
-}
 
 int lineOf(const char* begin, const char* where)
 {
@@ -205,7 +152,7 @@ private:
     bool parseXml(rapidxml::xml_document<char>& document, std::vector<char>& buffer, const std::string& name)
     {
         if (buffer.empty() || buffer.back() != '\0') buffer.push_back('\0');
-        if (!nestingWithin(buffer, MAX_XML_DEPTH)) {
+        if (!xmlNestingWithin(buffer.data(), buffer.size(), MAX_XML_DEPTH)) {
             ENGINE_LOGE(TAG, "map '%s': XML in '%s' is nested deeper than %d elements", _source.c_str(), name.c_str(),
                         MAX_XML_DEPTH);
             return false;

@@ -1,0 +1,65 @@
+#include "services/DataLoader.h"
+
+#include <string>
+
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+
+using namespace engine;
+
+void DataLoader::loadData(const std::string& url, StartCallback onStart, FailCallback onFail, TextCallback onText)
+{
+    auto* job = new DataLoader();
+    job->mode = 0;
+    job->startCallback = std::move(onStart);
+    job->failCallback = std::move(onFail);
+    job->textCallback = std::move(onText);
+    job->startDownload(url);
+}
+
+void DataLoader::loadDataWithH(const std::string& url, StartCallback onStart, FailCallback onFail,
+                               HeaderTextCallback onHeaderText)
+{
+    auto* job = new DataLoader();
+    job->mode = 1;
+    job->startCallback = std::move(onStart);
+    job->failCallback = std::move(onFail);
+    job->headerTextCallback = std::move(onHeaderText);
+    job->startDownload(url);
+}
+
+void DataLoader::startDownload(const std::string& url)
+{
+    if (startCallback) startCallback();
+    auto* request = new HttpRequest();
+    request->setUrl(url);
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setConnectTimeout(CONNECT_TIMEOUT);
+    request->setReadTimeout(READ_TIMEOUT);
+    request->setMaxBodyBytes(MAX_BODY_BYTES);
+    request->setResponseCallback(
+        [this](HttpClient* client, HttpResponse* response) { onHttpRequestCompleted(client, response); });
+    HttpClient::getInstance()->sendImmediate(request);
+    request->release();
+}
+
+void DataLoader::onHttpRequestCompleted(HttpClient*, HttpResponse* response)
+{
+    if (!response || !response->isSucceed() || response->getResponseCode() != 200 ||
+        response->getResponseData()->empty()) {
+        if (failCallback) failCallback();
+        delete this;
+        return;
+    }
+    const std::vector<char>* body = response->getResponseData();
+    const std::string text(body->begin(), body->end());
+    if (mode == 0) {
+        if (textCallback) textCallback(text.c_str());
+    } else if (headerTextCallback) {
+        const std::vector<char>* header = response->getResponseHeader();
+        const std::string headerText(header->begin(), header->end());
+        headerTextCallback(headerText.c_str(), text.c_str());
+    }
+    delete this;
+}
