@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "screens/SelectMapScreen.h"
 #include "services/AdvHelper.h"
 #include "services/GameHelper.h"
 #include "services/OtherGame.h"
@@ -158,8 +159,12 @@ void MenuScreen::scrollViewDidScroll(engine::ScrollView*) {}
 
 void MenuScreen::scrollViewDidFinishScroll(engine::ScrollView*) {}
 
-// The map selection, upgrade and shop screens are not in the game yet: their buttons only click.
-void MenuScreen::play() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void MenuScreen::play()
+{
+    AppManager* app = AppManager::getInstance();
+    app->playSoundEff(kSoundClick);
+    app->switchScreen(SelectMapScreen::create());
+}
 
 void MenuScreen::share()
 {
@@ -186,6 +191,7 @@ void MenuScreen::sound(engine::Sprite* sprite)
     app->setSoundOn_Off(false);
 }
 
+// The upgrade and shop screens are not in the game yet: their buttons only click.
 void MenuScreen::upgrade() { AppManager::getInstance()->playSoundEff(kSoundClick); }
 
 void MenuScreen::shop() { AppManager::getInstance()->playSoundEff(kSoundClick); }

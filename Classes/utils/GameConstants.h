@@ -72,3 +72,12 @@ enum CATEGORY_BODY {
     CATEGORY_ENEMY_BULLET = 128,
     CATEGORY_TURN_MARKER = 130,
 };
+
+/// Play screen backdrop of each map (row = map 1 to 6): the fixed picture and the parallax strip, image ids.
+constexpr int MAP_COUNT = 6;
+constexpr int mapBackgroundIds[MAP_COUNT][2] = {
+    {42, 43}, {44, 45}, {46, 47}, {48, 49}, {50, 51}, {52, 53},
+};
+
+/// Map selection: the picture of each map's button, by cell (cell i = map i + 1), image ids.
+constexpr int mapButtonImageIds[MAP_COUNT] = {154, 155, 156, 157, 158, 159};

@@ -19,6 +19,7 @@
 #include "frame/BaseLayer.h"
 #include "res/Res.h"
 #include "screens/MenuScreen.h"
+#include "screens/SelectMapScreen.h"
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
 #include "services/FIRHelper.h"
@@ -252,14 +253,21 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
     launchToMenu();
     engine::AudioRecorder::clear();
     clearCalls();
-    const Vec2 taps[] = {{600, 450}, {300, 150}, {450, 150}, {600, 150}, {900, 150}};
+    const Vec2 taps[] = {{300, 150}, {450, 150}, {600, 150}, {900, 150}};
     for (const Vec2& at : taps) {
         tap(at.x, at.y);
         step(1);
     }
-    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 4u);
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
-    ASSERT_NE(menu(), nullptr) << "play, upgrade and shop stay on the menu for now";
+    ASSERT_NE(menu(), nullptr) << "upgrade and shop stay on the menu for now";
+
+    clearCalls();
+    tap(600, 450);
+    step(1);
+    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    EXPECT_NE(dynamic_cast<SelectMapScreen*>(current()), nullptr) << "play opens the map selection";
+    EXPECT_EQ(allCalls(), (std::vector<std::string>{"AdsHelper.hideBanner()", "AdsHelper.showBanner(1)"}));
 }
 
 TEST_F(MenuRunTest, TouchedGameOpensItsStoreLink)
