@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "screens/ShopScreen.h"
 #include "services/AdvHelper.h"
 #include "services/GameHelper.h"
 #include "services/OtherGame.h"
@@ -158,7 +159,7 @@ void MenuScreen::scrollViewDidScroll(engine::ScrollView*) {}
 
 void MenuScreen::scrollViewDidFinishScroll(engine::ScrollView*) {}
 
-// The map selection, upgrade and shop screens are not in the game yet: their buttons only click.
+// The map selection and upgrade screens are not in the game yet: their buttons only click.
 void MenuScreen::play() { AppManager::getInstance()->playSoundEff(kSoundClick); }
 
 void MenuScreen::share()
@@ -188,4 +189,9 @@ void MenuScreen::sound(engine::Sprite* sprite)
 
 void MenuScreen::upgrade() { AppManager::getInstance()->playSoundEff(kSoundClick); }
 
-void MenuScreen::shop() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void MenuScreen::shop()
+{
+    AppManager* app = AppManager::getInstance();
+    app->playSoundEff(kSoundClick);
+    app->switchScreen(ShopScreen::create());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Shared values of the gameplay: object types of the level files, weapons, item kinds, the play loop's
 // states and the physics categories. The numbers are what level files, saved keys and masks rely on.
 
@@ -72,3 +74,15 @@ enum CATEGORY_BODY {
     CATEGORY_ENEMY_BULLET = 128,
     CATEGORY_TURN_MARKER = 130,
 };
+
+/// The coin shop's packs by cell: 0 the free pack paid by a rewarded video, 1 to 3 the store packs.
+constexpr int COIN_PACK_COUNT = 4;
+inline const std::string coinPackNames[COIN_PACK_COUNT] = {"FREE COIN", "800 COINS", "1800 COINS", "5000 COINS"};
+inline constexpr int coinPackImageIds[COIN_PACK_COUNT] = {163, 164, 165, 166};
+
+/// The upgrade screen's items: the six weapons in TYPE_WEAPON order, then the extra lives.
+constexpr int UPGRADE_ITEM_COUNT = 7;
+constexpr int UPGRADE_ITEM_LIFE = 6;
+inline const std::string upgradeItemNames[UPGRADE_ITEM_COUNT] = {"F-Weapon", "L-Weapon", "M-Weapon", "A-Weapon",
+                                                                 "R-Weapon", "B-Weapon", "Life"};
+inline constexpr int upgradeItemImageIds[UPGRADE_ITEM_COUNT] = {176, 177, 178, 174, 179, 175, 173};

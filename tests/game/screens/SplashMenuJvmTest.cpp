@@ -19,6 +19,7 @@
 #include "frame/BaseLayer.h"
 #include "res/Res.h"
 #include "screens/MenuScreen.h"
+#include "screens/ShopScreen.h"
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
 #include "services/FIRHelper.h"
@@ -252,14 +253,21 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
     launchToMenu();
     engine::AudioRecorder::clear();
     clearCalls();
-    const Vec2 taps[] = {{600, 450}, {300, 150}, {450, 150}, {600, 150}, {900, 150}};
+    const Vec2 taps[] = {{600, 450}, {300, 150}, {450, 150}, {600, 150}};
     for (const Vec2& at : taps) {
         tap(at.x, at.y);
         step(1);
     }
-    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 4u);
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
-    ASSERT_NE(menu(), nullptr) << "play, upgrade and shop stay on the menu for now";
+    ASSERT_NE(menu(), nullptr) << "play and upgrade stay on the menu for now";
+
+    // The shop button clicks and opens the coin shop above the menu.
+    tap(900, 150);
+    step(1);
+    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    EXPECT_NE(dynamic_cast<ShopScreen*>(current()), nullptr);
+    EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 2u);
 }
 
 TEST_F(MenuRunTest, TouchedGameOpensItsStoreLink)
