@@ -1,5 +1,7 @@
 #include "ImagePainter.h"
 
+#include "WorldPictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -50,6 +52,7 @@ void paintSheet(Canvas& c, const ImageSpec& item, TextPainter& text)
 
 Canvas paintImage(const ImageSpec& item, TextPainter& text)
 {
+    if (std::optional<Canvas> world = paintWorldPicture(item, text)) return *world;
     const int w = item.width, h = item.height;
     const std::string name = baseName(item.path);
     const Rgba ink{255, 255, 255, 255};

@@ -53,6 +53,10 @@ TEST_F(StoreKillLoop, SigkillAtAnyMomentNeitherLosesNorDoublesACredit)
             creditForever(fds[1]);
         }
         close(fds[1]);
+        // Wait for the child's first commit, so every round kills a writer at work however loaded the machine.
+        int first = 0;
+        ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        acknowledged = first;
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;
@@ -72,7 +76,7 @@ TEST_F(StoreKillLoop, SigkillAtAnyMomentNeitherLosesNorDoublesACredit)
         ASSERT_FALSE(log.contains("moved unusable")) << "a killed writer left a store treated as broken";
         acknowledged = count;
     }
-    EXPECT_GT(acknowledged, 250) << "the children had time to write";
+    EXPECT_GE(acknowledged, 250) << "every round committed at least once";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelValidator.h"
 #include "TestEnv.h"
 #include "ParserData/ObjectGameGroup.h"
 #include "ParserData/ParserTmx.h"
@@ -62,6 +63,14 @@ TEST_P(ShippedLevelsTest, ReadsIntoOneRunWithAStartAndABoss)
     }
     EXPECT_EQ(handed, records.size());
     EXPECT_FALSE(log.contains("ParserTmx")) << "a shipped level reads without a complaint";
+}
+
+TEST_P(ShippedLevelsTest, PassesTheLevelChecker)
+{
+    const std::string file = testenv::binaryDir() + "assets/conf/Level_" + std::to_string(GetParam()) + ".tmx";
+    std::string problems;
+    for (const std::string& line : levels::validateLevelFile(file)) problems += line + "\n";
+    EXPECT_EQ(problems, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShippedLevelsTest, ::testing::Values(1, 2, 3, 4, 5, 6));

@@ -105,6 +105,23 @@ TEST_F(MainModelTest, ANewSoldierShowsIdleCellEightWithItsBodyAndLives)
     EXPECT_NEAR(123.f, maxY - minY, 0.01f);
 }
 
+TEST_F(MainModelTest, OnAWideFrameTheSoldierAndItsBodyAreNarrowed)
+{
+    // 1600 x 720 for a 1200 x 720 design: x scales by 0.75 (tall frames scale y instead).
+    setFrameSize(1600.f, 720.f);
+    MainModel* main = place();
+    EXPECT_FLOAT_EQ(0.75f, main->getScaleX());
+    EXPECT_FLOAT_EQ(1.f, main->getScaleY());
+    EXPECT_NEAR(60.75f, main->getContentSize().width, 1e-3f);
+    EXPECT_NEAR(123.f, main->getContentSize().height, 1e-3f);
+    EXPECT_NEAR(30.375f, main->getBodySprite()->getPositionX(), 1e-3f);
+    setFrameSize(1200.f, 900.f);
+    MainModel* tall = place(Vec2(300.f, kStandY));
+    EXPECT_FLOAT_EQ(1.f, tall->getScaleX());
+    EXPECT_FLOAT_EQ(0.8f, tall->getScaleY());
+    EXPECT_NEAR(98.4f, tall->getContentSize().height, 1e-3f);
+}
+
 TEST_F(MainModelTest, TheSavedBulletLevelIsClampedToOneToFour)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/scene/Scene.h"
 #include "frame/AppManager.h"
@@ -48,8 +49,12 @@ void SoldierTest::SetUp()
     AudioRecorder::setEnabled(true);
     Random::seed(1);
 
-    view_->setDesignResolutionSize(1200, 720, ResolutionPolicy::EXACT_FIT);
-    director->setOpenGLView(view_);
+    // The EGL view only holds the GL context that textures need; the director gets an input-only view, so
+    // frames run without drawing (nothing here looks at pixels) and the frame size can change the aspect.
+    input_ = GLView::create("soldier");
+    input_->setFrameSize(1200.f, 720.f);
+    input_->setDesignResolutionSize(1200.f, 720.f, ResolutionPolicy::EXACT_FIT);
+    director->setOpenGLView(input_);
     Res::initRes(0);
     app_ = AppManager::getInstance();
     director->runWithScene(app_);
@@ -57,6 +62,12 @@ void SoldierTest::SetUp()
     layer_ = Node::create();
     app_->addChild(layer_);
     step(1);
+}
+
+void SoldierTest::setFrameSize(float width, float height)
+{
+    input_->setFrameSize(width, height);
+    input_->setDesignResolutionSize(1200.f, 720.f, ResolutionPolicy::EXACT_FIT);
 }
 
 void SoldierTest::TearDown()
