@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "screens/SelectMapScreen.h"
 #include "screens/ShopScreen.h"
 #include "services/AdvHelper.h"
 #include "services/GameHelper.h"
@@ -159,8 +160,12 @@ void MenuScreen::scrollViewDidScroll(engine::ScrollView*) {}
 
 void MenuScreen::scrollViewDidFinishScroll(engine::ScrollView*) {}
 
-// The map selection and upgrade screens are not in the game yet: their buttons only click.
-void MenuScreen::play() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void MenuScreen::play()
+{
+    AppManager* app = AppManager::getInstance();
+    app->playSoundEff(kSoundClick);
+    app->switchScreen(SelectMapScreen::create());
+}
 
 void MenuScreen::share()
 {
@@ -187,6 +192,7 @@ void MenuScreen::sound(engine::Sprite* sprite)
     app->setSoundOn_Off(false);
 }
 
+// The upgrade screen is not in the game yet: its button only clicks.
 void MenuScreen::upgrade() { AppManager::getInstance()->playSoundEff(kSoundClick); }
 
 void MenuScreen::shop()

@@ -75,6 +75,15 @@ enum CATEGORY_BODY {
     CATEGORY_TURN_MARKER = 130,
 };
 
+/// Play screen backdrop of each map (row = map 1 to 6): the fixed picture and the parallax strip, image ids.
+constexpr int MAP_COUNT = 6;
+constexpr int mapBackgroundIds[MAP_COUNT][2] = {
+    {42, 43}, {44, 45}, {46, 47}, {48, 49}, {50, 51}, {52, 53},
+};
+
+/// Map selection: the picture of each map's button, by cell (cell i = map i + 1), image ids.
+constexpr int mapButtonImageIds[MAP_COUNT] = {154, 155, 156, 157, 158, 159};
+
 /// The coin shop's packs by cell: 0 the free pack paid by a rewarded video, 1 to 3 the store packs.
 constexpr int COIN_PACK_COUNT = 4;
 inline const std::string coinPackNames[COIN_PACK_COUNT] = {"FREE COIN", "800 COINS", "1800 COINS", "5000 COINS"};

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "ScriptedRun.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
@@ -34,6 +37,10 @@ struct Options {
     std::string screenshot;
     std::string lang;
     std::string writable;
+    // Scripted run of one map (--map): -1 plays the game as usual.
+    int map = -1;
+    std::string script;
+    unsigned long seed = 1;
 };
 
 void printUsage()
@@ -46,7 +53,10 @@ void printUsage()
         "  --screenshot FILE   write the last frame to a PNG file\n"
         "  --no-java           do not start the JVM (every Java call then fails and logs)\n"
         "  --lang CODE         device language code (e.g. en, vi)\n"
-        "  --writable DIR      directory of the saved state and caches\n");
+        "  --writable DIR      directory of the saved state and caches\n"
+        "  --map N             play map N straight from the menu, driven by --script, and print a report\n"
+        "  --script FILE       input of the --map run: lines '<frame> press|release left|right|jump|shoot|auto'\n"
+        "  --seed S            seed of the random source for the --map run (default 1)\n");
 }
 
 bool parseSize(const char* text, int* width, int* height)
@@ -89,6 +99,20 @@ int parseOptions(int argc, char** argv, Options* options)
             options->lang = argv[++i];
         } else if (arg == "--writable" && hasValue) {
             options->writable = argv[++i];
+        } else if ((arg == "--map" || arg == "--seed") && hasValue) {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || argv[i][0] == '-' || value > 0xffffffffUL || (arg == "--map" && value > 1000)) {
+                std::fprintf(stderr, "game_desktop: bad %s '%s'\n", arg.c_str(), argv[i]);
+                return 1;
+            }
+            if (arg == "--map") {
+                options->map = static_cast<int>(value);
+            } else {
+                options->seed = value;
+            }
+        } else if (arg == "--script" && hasValue) {
+            options->script = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return -1;
@@ -101,10 +125,15 @@ int parseOptions(int argc, char** argv, Options* options)
     return 0;
 }
 
-void startJava()
+void startJava(bool scriptedRun)
 {
     engine::JavaVMHost::Config config;
     config.classPath.push_back(RUNGUN_DEFAULT_JAR);
+    // A scripted run must repeat exactly: the Java side answers before its call returns, never after a delay.
+    if (scriptedRun) {
+        config.options.push_back("-Drungun.script.default.thread=caller");
+        config.options.push_back("-Drungun.script.default.delayMs=0");
+    }
     if (!engine::JavaVMHost::start(config)) {
         ENGINE_LOGW(kTag, "running without Java");
         return;
@@ -135,7 +164,7 @@ engine::GLView* createView(const Options& options)
     return view;
 }
 
-unsigned long runWindowed(const Options& options)
+unsigned long runWindowed(const Options& options, harness::ScriptedRun* run)
 {
     engine::Director* director = engine::Director::getInstance();
     using Clock = std::chrono::steady_clock;
@@ -144,7 +173,8 @@ unsigned long runWindowed(const Options& options)
     // The first frame counts as one whole interval, so its schedules see a real dt.
     auto last = Clock::now() - interval;
     unsigned long ran = 0;
-    while (!director->isEnded() && (options.frames < 0 || ran < static_cast<unsigned long>(options.frames))) {
+    while (!director->isEnded() && (options.frames < 0 || ran < static_cast<unsigned long>(options.frames)) &&
+           !(run && run->finished())) {
         engine::GLView* view = director->getOpenGLView();
         if (view) {
             view->pollEvents();
@@ -153,7 +183,14 @@ unsigned long runWindowed(const Options& options)
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        director->mainLoop(dt);
+        if (run) {
+            // A replay steps the game at the scripted run's fixed dt, whatever the wall clock did.
+            run->beforeFrame();
+            director->mainLoop(1.f / 60.f);
+            run->afterFrame();
+        } else {
+            director->mainLoop(dt);
+        }
         ++ran;
         std::this_thread::sleep_until(now + interval);
     }
@@ -191,7 +228,16 @@ int main(int argc, char** argv)
     }
     if (!options.lang.empty()) engine::Device::setLanguageCodeOverride(options.lang);
 
-    if (!options.noJava) startJava();
+    std::optional<harness::InputScript> script;
+    if (options.map >= 0) {
+        std::string error;
+        script = options.script.empty() ? harness::InputScript{} : harness::InputScript::load(options.script, &error);
+        if (!script) {
+            std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!options.noJava) startJava(options.map >= 0);
     rungun_app_init(engine::JniHelper::getEnv(), nullptr);
     AppDelegate* delegate = AppDelegate::getInstance();
     delegate->initGLContextAttrs();
@@ -204,18 +250,36 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::unique_ptr<harness::ScriptedRun> run;
+    if (script) {
+        harness::RunConfig config;
+        config.map = options.map;
+        config.seed = static_cast<uint32_t>(options.seed);
+        config.maxFrames = options.frames;
+        run = std::make_unique<harness::ScriptedRun>(config, *script);
+    }
+
     unsigned long ran = 0;
-    if (options.headless) {
+    if (run && options.headless) {
+        while (!run->finished() && !director->isEnded()) {
+            run->beforeFrame();
+            director->mainLoop(1.f / 60.f);
+            run->afterFrame();
+            ++ran;
+            if (!run->playScreen() && ran > 600) break;
+        }
+    } else if (options.headless) {
         engine::HeadlessLoop loop(1.f / 60.f);
         ran = options.frames < 0 ? loop.runUntilEnded(~0u) : loop.run(static_cast<unsigned int>(options.frames));
     } else {
-        ran = runWindowed(options);
+        ran = runWindowed(options, run.get());
     }
 
     int status = 0;
     if (!options.screenshot.empty() && !saveScreenshot(view, options.headless, options.screenshot)) {
         status = 1;
     }
+    if (run) std::printf("%s", run->report().toText().c_str());
     std::printf("game_desktop: %lu frames, %lu updates\n", ran, AppManager::getInstance()->getUpdateCount());
     std::fflush(stdout);
     if (!director->isEnded()) director->end();
