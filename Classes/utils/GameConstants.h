@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/base/Vec2.h"
 #include <string>
+
+#include "engine/base/Vec2.h"
 
 // Shared values of the gameplay: object types of the level files, weapons, item kinds, the play loop's
 // states and the physics categories. The numbers are what level files, saved keys and masks rely on.
