@@ -10,7 +10,8 @@ PACKAGES=(
     libegl-dev libgles-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
     libchipmunk-dev
     libfreetype-dev fonts-dejavu-core fonts-liberation2
-    libstb-dev
+    libstb-dev libpng-dev libjpeg62-turbo-dev
+    clang libclang-rt-dev
     libcurl4-openssl-dev
     libsqlite3-dev
     rapidjson-dev librapidxml-dev

@@ -1,5 +1,8 @@
 #include "ImagePainter.h"
 
+#include "EnemyArt.h"
+#include "WorldPictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -50,6 +53,8 @@ void paintSheet(Canvas& c, const ImageSpec& item, TextPainter& text)
 
 Canvas paintImage(const ImageSpec& item, TextPainter& text)
 {
+    if (std::optional<Canvas> art = paintEnemyArt(item, text)) return *art;
+    if (std::optional<Canvas> world = paintWorldPicture(item, text)) return *world;
     const int w = item.width, h = item.height;
     const std::string name = baseName(item.path);
     const Rgba ink{255, 255, 255, 255};

@@ -154,8 +154,47 @@ void GLView::handleTouchesOther(Phase phase, int count, const intptr_t ids[], co
 
 void GLView::handleKey(EventKeyboard::KeyCode code, bool pressed)
 {
+    if (_keyTouchBindings.count(code) || _heldKeyTouches.count(code)) {
+        const intptr_t ids[] = {touchIdForKey(code)};
+        if (pressed) {
+            if (_heldKeyTouches.count(code)) return;
+            const Vec2 design = _keyTouchBindings[code];
+            const Vec2 frame(design.x * _scaleX, _frameSize.height - design.y * _scaleY);
+            _heldKeyTouches[code] = frame;
+            const float xs[] = {frame.x};
+            const float ys[] = {frame.y};
+            handleTouchesBegin(1, ids, xs, ys);
+        } else {
+            auto held = _heldKeyTouches.find(code);
+            if (held == _heldKeyTouches.end()) return;
+            const float xs[] = {held->second.x};
+            const float ys[] = {held->second.y};
+            _heldKeyTouches.erase(held);
+            handleTouchesEnd(1, ids, xs, ys);
+        }
+        return;
+    }
     EventKeyboard event(code, pressed);
     Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+void GLView::bindKeyToTouch(EventKeyboard::KeyCode code, const Vec2& designPoint)
+{
+    _keyTouchBindings[code] = designPoint;
+}
+
+void GLView::clearKeyTouchBindings()
+{
+    _keyTouchBindings.clear();
+    // Copied: ending a touch dispatches, and a listener may bind or clear again.
+    const std::map<EventKeyboard::KeyCode, Vec2> held = _heldKeyTouches;
+    _heldKeyTouches.clear();
+    for (const auto& [code, frame] : held) {
+        const intptr_t ids[] = {touchIdForKey(code)};
+        const float xs[] = {frame.x};
+        const float ys[] = {frame.y};
+        handleTouchesEnd(1, ids, xs, ys);
+    }
 }
 
 } // namespace engine

@@ -1,22 +1,13 @@
 #include "engine/render/Image.h"
 
+#include "ImageCodecs.h"
+
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
-
-// Private copies (static linkage) so no other unit of the program can clash with these symbols.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace engine {
 
@@ -37,14 +28,6 @@ void premultiply(uint8_t* rgba, size_t pixels)
     }
 }
 
-const char* formatName(Image::Format format)
-{
-    switch (format) {
-    case Image::Format::Png: return "PNG";
-    case Image::Format::Jpeg: return "JPEG";
-    default: return "unknown";
-    }
-}
 } // namespace
 
 Image::Format Image::sniffFormat(const uint8_t* data, size_t size)
@@ -57,40 +40,43 @@ Image::Format Image::sniffFormat(const uint8_t* data, size_t size)
 
 bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& nameForLog)
 {
+    return initWithImageData(data, size, nameForLog, ASSET_LIMITS);
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& nameForLog,
+    const DecodeLimits& limits)
+{
     const char* name = nameForLog.empty() ? "<memory>" : nameForLog.c_str();
     _pixels.clear();
     _width = _height = 0;
     _format = sniffFormat(data, size);
-    if (_format == Format::Unknown) {
-        ENGINE_LOGE(TAG, "'%s': not a PNG or JPEG (%zu bytes)", name, size);
-        return false;
+    imagecodecs::Decoded decoded;
+    bool ok = false;
+    switch (_format) {
+    case Format::Png: ok = imagecodecs::decodePng(data, size, limits, name, &decoded); break;
+    case Format::Jpeg: ok = imagecodecs::decodeJpeg(data, size, limits, name, &decoded); break;
+    case Format::Unknown: ENGINE_LOGE(TAG, "'%s': not a PNG or JPEG (%zu bytes)", name, size); break;
     }
-    if (size > static_cast<size_t>(INT_MAX)) {
-        ENGINE_LOGE(TAG, "'%s': %zu bytes is too large", name, size);
-        return false;
-    }
-    const int len = static_cast<int>(size);
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
-        ENGINE_LOGE(TAG, "'%s': unreadable %s header: %s", name, formatName(_format), stbi_failure_reason());
-        return false;
-    }
-    if (w <= 0 || h <= 0 || w > MAX_DIMENSION || h > MAX_DIMENSION) {
-        ENGINE_LOGE(TAG, "'%s': size %d x %d outside 1..%d", name, w, h, MAX_DIMENSION);
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
-    if (!pixels) {
-        ENGINE_LOGE(TAG, "'%s': %s decode failed: %s", name, formatName(_format), stbi_failure_reason());
-        return false;
-    }
-    _width = w;
-    _height = h;
-    _pixels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(pixels);
-    premultiply(_pixels.data(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (!ok) return false;
+    _width = decoded.width;
+    _height = decoded.height;
+    _pixels = std::move(decoded.rgba);
+    premultiply(_pixels.data(), static_cast<size_t>(_width) * static_cast<size_t>(_height));
     return true;
 }
+
+namespace imagecodecs {
+bool checkSize(int width, int height, const Image::DecodeLimits& limits, const char* name)
+{
+    const long pixels = static_cast<long>(width) * static_cast<long>(height);
+    if (width <= 0 || height <= 0 || width > limits.maxSide || height > limits.maxSide || pixels > limits.maxPixels) {
+        ENGINE_LOGE(TAG, "'%s': size %d x %d outside 1..%d per side or over %ld pixels", name, width, height,
+            limits.maxSide, limits.maxPixels);
+        return false;
+    }
+    return true;
+}
+} // namespace imagecodecs
 
 bool Image::initWithImageFile(const std::string& name)
 {
@@ -131,7 +117,7 @@ bool Image::saveToPng(const std::string& path) const
         for (int c = 0; c < 3; ++c)
             straight[i + c] = static_cast<uint8_t>(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
     }
-    if (!stbi_write_png(path.c_str(), _width, _height, 4, straight.data(), _width * 4)) {
+    if (!imagecodecs::encodePng(path, straight.data(), _width, _height)) {
         ENGINE_LOGE(TAG, "saveToPng '%s': cannot write the file", path.c_str());
         return false;
     }

@@ -89,6 +89,46 @@ Color4B noise(int x, int y)
     return Color4B(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16), 255);
 }
 
+uint32_t crc32Of(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBig32(std::vector<uint8_t>* out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// Signature, a valid IHDR for an RGBA picture of the given size, then a kilobyte of pixel data that is nothing.
+std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> chunk = {'I', 'H', 'D', 'R'};
+    putBig32(&chunk, width);
+    putBig32(&chunk, height);
+    for (uint8_t b : {8, 6, 0, 0, 0}) chunk.push_back(b);
+    putBig32(&png, 13);
+    png.insert(png.end(), chunk.begin(), chunk.end());
+    putBig32(&png, crc32Of(chunk.data(), chunk.size()));
+    putBig32(&png, 1024);
+    for (uint8_t b : {'I', 'D', 'A', 'T'}) png.push_back(b);
+    png.resize(png.size() + 1024 + 4, 0);
+    return png;
+}
+
+std::vector<uint8_t> bogusHuffmanJpeg()
+{
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+    jpeg.insert(jpeg.end(), 16, 0xFF);
+    jpeg.resize(jpeg.size() + 2048, 0x11);
+    return jpeg;
+}
+
 struct BadImageCase {
     const char* name;
     std::function<std::vector<uint8_t>()> bytes;
@@ -111,7 +151,13 @@ const BadImageCase kBadImages[] = {
      },
      "PNG"},
     {"TruncatedJpegHeader", [] { return truncated(encodeJpeg(64, 64, kRed), 40); }, "JPEG"},
-    {"TooWide", [] { return encodePng(9000, 1, [](int, int) { return kRed; }); }, "outside 1..8192"},
+    {"TooWide", [] { return encodePng(4097, 1, [](int, int) { return kRed; }); }, "outside 1..4096"},
+    // A 1 KB file whose header asks for 8192 x 8192 (256 MB of pixels): refused before any allocation.
+    {"HugePngHeader", [] { return pngHeaderOnly(8192, 8192); }, "outside 1..4096"},
+    {"TruncatedJpegData", [] { auto jpeg = encodeJpeg(256, 256, kRed); return truncated(jpeg, jpeg.size() * 2 / 3); },
+     "JPEG decode failed"},
+    // Huffman counts adding up to far more codes than a table holds.
+    {"BogusJpegHuffmanTable", [] { return bogusHuffmanJpeg(); }, "JPEG decode failed"},
 };
 
 class BadImageTest : public ImageLoadTest, public ::testing::WithParamInterface<BadImageCase> {};
@@ -257,6 +303,32 @@ TEST_F(ImageLoadTest, ScreenshotIsTopRowFirst)
     EXPECT_TRUE(near(Color4B(topLeft[0], topLeft[1], topLeft[2], topLeft[3]), kRed));
     const uint8_t* bottomLeft = shot.getData() + static_cast<size_t>(HEIGHT - 1) * WIDTH * 4;
     EXPECT_TRUE(near(Color4B(bottomLeft[0], bottomLeft[1], bottomLeft[2], bottomLeft[3]), kBlack));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageDecodeLimits, SideAndPixelCountAreCheckedPerCaller)
+{
+    const auto red = [](int, int) { return kRed; };
+    const std::vector<uint8_t> wide = encodePng(2049, 1, red);
+    LogCapture log;
+    Image image;
+    EXPECT_TRUE(image.initWithImageData(wide.data(), wide.size(), "wide"));
+    EXPECT_FALSE(image.initWithImageData(wide.data(), wide.size(), "wide", Image::NETWORK_LIMITS));
+    EXPECT_EQ(image.getDataLen(), 0u);
+    EXPECT_TRUE(log.contains("'wide': size 2049 x 1 outside 1..2048"));
+
+    const Image::DecodeLimits small{64, 1000};
+    const std::vector<uint8_t> square = encodePng(40, 40, red);
+    const std::vector<uint8_t> strip = encodePng(40, 25, red);
+    const std::vector<uint8_t> photo = encodeJpeg(40, 40, kRed);
+    EXPECT_FALSE(image.initWithImageData(square.data(), square.size(), "square", small)) << "1600 pixels";
+    EXPECT_FALSE(image.initWithImageData(photo.data(), photo.size(), "photo", small)) << "1600 pixels";
+    EXPECT_TRUE(log.contains("over 1000 pixels"));
+    ASSERT_TRUE(image.initWithImageData(strip.data(), strip.size(), "strip", small)) << "exactly 1000 pixels";
+    EXPECT_EQ(image.getWidth() * image.getHeight(), 1000);
 }
 
 } // namespace

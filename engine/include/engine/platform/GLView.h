@@ -65,7 +65,16 @@ public:
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    /// A key event; a key bound to a touch point begins a touch there on press and ends it on release instead.
     void handleKey(EventKeyboard::KeyCode code, bool pressed);
+    /// Desktop play: while `code` is held, a touch rests at `designPoint` (design coordinates), delivered
+    /// through the touch path exactly as a finger's. Each key has its own touch id; a second press of a
+    /// held key is ignored. Rebinding a held key moves nothing until its next press.
+    void bindKeyToTouch(EventKeyboard::KeyCode code, const Vec2& designPoint);
+    /// Drops every binding; touches of keys still held end at once, where they began.
+    void clearKeyTouchBindings();
+    /// Touch id used for a bound key (negative, so it never meets a platform pointer id).
+    static intptr_t touchIdForKey(EventKeyboard::KeyCode code) { return -1000 - static_cast<intptr_t>(code); }
     /// Touches between their begin and end.
     size_t getActiveTouchCount() const { return _activeTouches.size(); }
 
@@ -102,6 +111,9 @@ private:
 
     /// Retained, by platform pointer id.
     std::map<intptr_t, Touch*> _activeTouches;
+    /// Key-to-touch bindings (design points) and the frame point of each bound key's touch while held.
+    std::map<EventKeyboard::KeyCode, Vec2> _keyTouchBindings;
+    std::map<EventKeyboard::KeyCode, Vec2> _heldKeyTouches;
 };
 
 } // namespace engine

@@ -9,24 +9,38 @@
 
 namespace engine {
 
-/// Decoded RGBA8 pixels (rows top to bottom, colours premultiplied by alpha) from PNG or JPEG bytes.
-/// The format is sniffed from the magic bytes, never from the file name. Decoding touches no GL and no
-/// shared state, so it may run on any thread; create with `new Image` and `release()` when done
-/// (do not autorelease off the main thread). Width and height are read before decoding and refused
-/// beyond MAX_DIMENSION.
+/// Decoded RGBA8 pixels (rows top to bottom, colours premultiplied by alpha) from PNG (libpng) or JPEG
+/// (libjpeg-turbo) bytes. The format is sniffed from the magic bytes, never from the file name. Decoding
+/// touches no GL and no shared state, so it may run on any thread; create with `new Image` and `release()`
+/// when done (do not autorelease off the main thread). Width, height and their product are read from the
+/// header and refused beyond the decode limits before any pixel is decoded.
 class Image : public Ref {
 public:
     enum class Format { Unknown, Png, Jpeg };
 
+    /// Largest side of a texture or raw image made in memory.
     static constexpr int MAX_DIMENSION = 8192;
+
+    /// Caps on a picture to decode: each side and the pixel count (so a long thin picture is capped too).
+    struct DecodeLimits {
+        int maxSide;
+        long maxPixels;
+    };
+    /// Pictures shipped with the game: up to 4096 x 4096.
+    static constexpr DecodeLimits ASSET_LIMITS{4096, 4096L * 4096L};
+    /// Pictures downloaded from the network: up to 2048 x 2048.
+    static constexpr DecodeLimits NETWORK_LIMITS{2048, 2048L * 2048L};
 
     Image() = default;
 
     static Format sniffFormat(const uint8_t* data, size_t size);
 
-    /// Decodes `data`; `nameForLog` names the source in log lines. False (logged) on bad or
-    /// truncated data, unknown format or a size beyond the cap.
+    /// Decodes `data` within ASSET_LIMITS; `nameForLog` names the source in log lines. False (logged) on bad
+    /// or truncated data, unknown format or a size beyond the caps.
     bool initWithImageData(const uint8_t* data, size_t size, const std::string& nameForLog = "");
+    /// The same within other caps (NETWORK_LIMITS for downloaded pictures).
+    bool initWithImageData(const uint8_t* data, size_t size, const std::string& nameForLog,
+        const DecodeLimits& limits);
     /// Reads the file through FileUtils (search paths apply) and decodes it.
     bool initWithImageFile(const std::string& name);
     /// Copies RGBA8 pixels (rows top to bottom). Colours are premultiplied here unless already so.

@@ -1,0 +1,109 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace harness {
+
+namespace {
+
+// Frames beyond this cannot be reached by any run the harness allows (a day at 60 frames a second).
+constexpr long kMaxFrame = 60L * 60 * 60 * 24;
+
+bool parseButton(const std::string& word, Button* out)
+{
+    static const struct {
+        const char* name;
+        Button button;
+    } kNames[] = {{"left", Button::Left},   {"right", Button::Right}, {"jump", Button::Jump},
+                  {"shoot", Button::Shoot}, {"auto", Button::AutoShoot}};
+    for (const auto& entry : kNames) {
+        if (word == entry.name) {
+            *out = entry.button;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool fail(std::string* error, int line, const std::string& why)
+{
+    if (error) *error = "line " + std::to_string(line) + ": " + why;
+    return false;
+}
+
+bool parseLine(const std::string& raw, int number, std::vector<ScriptStep>* steps, std::string* error)
+{
+    const std::string text = raw.substr(0, raw.find('#'));
+    std::istringstream in(text);
+    std::string frameText, action, button, extra;
+    if (!(in >> frameText)) return true; // blank or comment only
+    if (!(in >> action >> button)) return fail(error, number, "expected '<frame> press|release <button>'");
+    if (in >> extra) return fail(error, number, "unexpected '" + extra + "'");
+
+    errno = 0;
+    char* end = nullptr;
+    const long frame = std::strtol(frameText.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || frame < 0 || frame > kMaxFrame)
+        return fail(error, number, "bad frame '" + frameText + "'");
+    ScriptStep step;
+    step.frame = frame;
+    if (action == "press") {
+        step.press = true;
+    } else if (action == "release") {
+        step.press = false;
+    } else {
+        return fail(error, number, "expected press or release, got '" + action + "'");
+    }
+    if (!parseButton(button, &step.button)) return fail(error, number, "unknown button '" + button + "'");
+    steps->push_back(step);
+    return true;
+}
+
+} // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string* error)
+{
+    InputScript script;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        if (!parseLine(line, ++number, &script.steps, error)) return std::nullopt;
+    }
+    std::stable_sort(script.steps.begin(), script.steps.end(),
+                     [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string* error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        if (error) *error = "cannot read '" + path + "'";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string why;
+    std::optional<InputScript> script = parse(text.str(), &why);
+    if (!script && error) *error = path + ": " + why;
+    return script;
+}
+
+const char* buttonName(Button button)
+{
+    switch (button) {
+    case Button::Left: return "left";
+    case Button::Right: return "right";
+    case Button::Jump: return "jump";
+    case Button::Shoot: return "shoot";
+    case Button::AutoShoot: return "auto";
+    }
+    return "?";
+}
+
+} // namespace harness

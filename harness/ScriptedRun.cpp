@@ -1,0 +1,215 @@
+#include "ScriptedRun.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/platform/GLView.h"
+#include "frame/AppManager.h"
+#include "frame/BaseLayer.h"
+#include "gameplay/MainModel.h"
+#include "gameplay/PlayScreen.h"
+#include "screens/MenuScreen.h"
+#include "screens/SelectMapScreen.h"
+
+namespace harness {
+
+namespace {
+
+const char* const kTag = "ScriptedRun";
+constexpr float kFrameSeconds = 1.f / 60.f;
+constexpr long kHashEvery = 60;
+// 2026-01-01 00:00 UTC: the frame clock's start, so saved dates look like dates.
+constexpr int64_t kClockEpochMillis = 1767225600000LL;
+// Touch ids of the scripted fingers, one per button, clear of the platform's and the keys' ids.
+constexpr intptr_t kTouchIdBase = 5000;
+
+class Fnv {
+public:
+    void add(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            mValue ^= bytes[i];
+            mValue *= 1099511628211ULL;
+        }
+    }
+    void add(float value) { add(&value, sizeof value); }
+    void add(int value) { add(&value, sizeof value); }
+    void add(const engine::Vec2& value)
+    {
+        add(value.x);
+        add(value.y);
+    }
+    uint64_t value() const { return mValue; }
+
+private:
+    uint64_t mValue = 14695981039346656037ULL;
+};
+
+void hashTree(Fnv& hash, engine::Node* node)
+{
+    hash.add(node->getPosition());
+    hash.add(node->getRotation());
+    if (engine::PhysicsBody* body = node->getPhysicsBody()) {
+        hash.add(body->getVelocity());
+        hash.add(body->isEnabled() ? 1 : 0);
+    }
+    for (engine::Node* child : node->getChildren()) hashTree(hash, child);
+}
+
+engine::Vec2 scriptPoint(Button button)
+{
+    return button == Button::AutoShoot ? PlayScreen::autoShootPosition()
+                                       : PlayScreen::buttonPosition(static_cast<int>(button));
+}
+
+} // namespace
+
+std::string RunReport::toText() const
+{
+    std::string out;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "frames %ld\nplayer_x %.2f\nlives %d\ncoins %d\nchunks_created %d\nchunks_removed %d\n"
+                  "camera_max_x %.2f\nend %s\n",
+                  frames, static_cast<double>(playerX), lives, coins, chunksCreated, chunksRemoved,
+                  static_cast<double>(cameraMaxX), endState.c_str());
+    out += line;
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        std::snprintf(line, sizeof line, "hash %ld %016" PRIx64 "\n", static_cast<long>((i + 1) * kHashEvery),
+                      hashes[i]);
+        out += line;
+    }
+    return out;
+}
+
+ScriptedRun::ScriptedRun(const RunConfig& config, InputScript script) : mConfig(config), mScript(std::move(script))
+{
+    engine::Clock::setSource([this]() { return kClockEpochMillis + mClockFrames * 1000 / 60; });
+}
+
+ScriptedRun::~ScriptedRun()
+{
+    engine::Clock::setSource(nullptr);
+    if (mPlay) mPlay->release();
+}
+
+void ScriptedRun::startPlay()
+{
+    AppManager* app = AppManager::getInstance();
+    engine::Random::seed(mConfig.seed);
+    SelectMapScreen* select = SelectMapScreen::create();
+    app->switchScreen(select);
+    select->play(mConfig.map);
+    mPlay = dynamic_cast<PlayScreen*>(app->getCurrentScreen());
+    if (!mPlay) {
+        ENGINE_LOGE(kTag, "map %d: the map selection started no play screen", mConfig.map);
+        mFinished = true;
+        return;
+    }
+    mPlay->retain();
+    mFrame = 0;
+    mReport.endState = "running";
+}
+
+void ScriptedRun::applyStep(const ScriptStep& step)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const engine::Vec2 design = scriptPoint(step.button);
+    const intptr_t ids[] = {kTouchIdBase + static_cast<intptr_t>(step.button)};
+    const float xs[] = {design.x * view->getScaleX()};
+    const float ys[] = {view->getFrameSize().height - design.y * view->getScaleY()};
+    if (step.press) {
+        view->handleTouchesBegin(1, ids, xs, ys);
+    } else {
+        view->handleTouchesEnd(1, ids, xs, ys);
+    }
+}
+
+void ScriptedRun::beforeFrame()
+{
+    if (mFinished) return;
+    if (!mPlay) {
+        if (dynamic_cast<MenuScreen*>(AppManager::getInstance()->getCurrentScreen())) startPlay();
+        if (!mPlay) return;
+    }
+    while (mNextStep < mScript.steps.size() && mScript.steps[mNextStep].frame <= mFrame) {
+        applyStep(mScript.steps[mNextStep]);
+        ++mNextStep;
+    }
+}
+
+void ScriptedRun::sample()
+{
+    mReport.coins = AppManager::getInstance()->getCoin();
+    mReport.chunksCreated = static_cast<int>(mPlay->getCreatedChunks().size());
+    mReport.chunksRemoved = mPlay->getRemovedChunkCount();
+    if (MainModel* main = mPlay->getMain()) {
+        mReport.playerX = mPlay->getMainPlace().x;
+        mReport.lives = main->getHealth();
+    }
+    if (engine::Node* camera = mPlay->getCamera()) {
+        if (camera->getPositionX() > mReport.cameraMaxX) mReport.cameraMaxX = camera->getPositionX();
+    }
+}
+
+void ScriptedRun::afterFrame()
+{
+    ++mClockFrames;
+    if (mFinished || !mPlay) return;
+    const bool current = AppManager::getInstance()->getCurrentScreen() == mPlay;
+    if (current && mPlay->getLayerGame()) sample();
+    ++mFrame;
+    mReport.frames = mFrame;
+    if (current && mFrame % kHashEvery == 0) mReport.hashes.push_back(stateHash(mPlay));
+    if (!current) {
+        const int result = mPlay->getResult();
+        mReport.endState = result > 0 ? "won" : result < 0 ? "lost" : "left";
+        mFinished = true;
+    } else if (mConfig.maxFrames >= 0 && mFrame >= mConfig.maxFrames) {
+        mFinished = true;
+    }
+}
+
+uint64_t ScriptedRun::stateHash(PlayScreen* play)
+{
+    Fnv hash;
+    if (!play) return hash.value();
+    hash.add(play->getStateGame());
+    hash.add(play->getIdxMap());
+    hash.add(AppManager::getInstance()->getCoin());
+    if (MainModel* main = play->getMain()) {
+        hash.add(main->getHealth());
+        hash.add(main->getMaxX());
+        hash.add(main->isDead() ? 1 : 0);
+    }
+    if (BaseLayer* layer = play->getLayerGame()) hashTree(hash, layer);
+    return hash.value();
+}
+
+RunReport ScriptedRun::runHeadless(const RunConfig& config, const InputScript& script, int menuFrames)
+{
+    ScriptedRun run(config, script);
+    engine::Director* director = engine::Director::getInstance();
+    int waited = 0;
+    while (!run.finished() && !director->isEnded()) {
+        run.beforeFrame();
+        if (!run.playScreen() && ++waited > menuFrames) {
+            ENGINE_LOGE(kTag, "no main menu after %d frames; the run did not start", menuFrames);
+            break;
+        }
+        director->mainLoop(kFrameSeconds);
+        run.afterFrame();
+    }
+    return run.report();
+}
+
+} // namespace harness
