@@ -1,5 +1,8 @@
 #include "frame/ApplicationManager.h"
 
+#include "services/ImageLoader.h"
+#include "services/ManagerImageLoader.h"
+
 #include <algorithm>
 
 #include "engine/action/CallFunc.h"
@@ -8,13 +11,16 @@
 #include "engine/data/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/network/HttpClient.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "frame/BaseDialog.h"
 #include "frame/BaseLayer.h"
 #include "frame/BaseScreen.h"
 #include "frame/MyTexture.h"
-#include "utils/Base64.h"
+#include "frame/Toast.h"
+#include "services/ImageLoader.h"
+#include "services/ManagerImageLoader.h"
 
 namespace {
 
@@ -43,7 +49,13 @@ ApplicationManager::~ApplicationManager()
     mListTexture.clear();
 }
 
-void ApplicationManager::stopPictureQueue() {}
+void ApplicationManager::stopPictureQueue()
+{
+    // Only an existing queue is stopped: shutting down must not start a worker.
+    if (ManagerImageLoader::instance) ManagerImageLoader::instance->destroy();
+    // Then the transfers still in flight are cancelled: none of their callbacks may outlive the frame.
+    engine::HttpClient::destroyInstance();
+}
 
 template <typename T>
 void ApplicationManager::dropLater(engine::Vector<T*>& list, size_t index)
@@ -336,7 +348,7 @@ void ApplicationManager::onBackPress()
 
 void ApplicationManager::finishApp() { engine::Director::getInstance()->end(); }
 
-void ApplicationManager::onShowHintExit() {}
+void ApplicationManager::onShowHintExit() { Toast::show(this, "Press back again to exit", 1.5f); }
 
 void ApplicationManager::addtrans()
 {
@@ -349,10 +361,7 @@ void ApplicationManager::removeTrans() { removeChildByTag(kTagDimOverlay, true);
 
 std::string ApplicationManager::pictureCachePath(const std::string& url)
 {
-    std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(url.data()),
-                                        static_cast<unsigned int>(url.size()));
-    encoded.erase(std::remove(encoded.begin(), encoded.end(), '/'), encoded.end());
-    return engine::FileUtils::getInstance()->getWritablePath() + "cacle_img/" + encoded + ".png";
+    return ImageLoader::getFullPathFromUrl(url, false);
 }
 
 void ApplicationManager::addListRemove(int id, const std::string& url)

@@ -1,15 +1,20 @@
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "BridgeJvmTest.h"
 #include "TestEnv.h"
+#include "TestHttpServer.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -20,6 +25,8 @@
 #include "res/Res.h"
 #include "screens/MenuScreen.h"
 #include "screens/SelectMapScreen.h"
+#include "screens/ShopScreen.h"
+#include "screens/UpgradeScreen.h"
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
 #include "services/FIRHelper.h"
@@ -253,19 +260,39 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
     launchToMenu();
     engine::AudioRecorder::clear();
     clearCalls();
-    const Vec2 taps[] = {{300, 150}, {450, 150}, {600, 150}, {900, 150}};
+    const Vec2 taps[] = {{300, 150}, {450, 150}};
     for (const Vec2& at : taps) {
         tap(at.x, at.y);
         step(1);
     }
-    EXPECT_EQ(audioCalls("playEffect").size(), 4u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 2u);
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
-    ASSERT_NE(menu(), nullptr) << "upgrade and shop stay on the menu for now";
+    ASSERT_NE(menu(), nullptr);
+
+    // The upgrade and shop buttons click and open their screens above the menu; their back buttons return.
+    tap(600, 150);
+    step(1);
+    EXPECT_EQ(audioCalls("playEffect").size(), 3u);
+    auto* upgrade = dynamic_cast<UpgradeScreen*>(current());
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 2u);
+    upgrade->back();
+    step(2);
+    ASSERT_NE(menu(), nullptr);
+    tap(900, 150);
+    step(1);
+    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    auto* shop = dynamic_cast<ShopScreen*>(current());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 2u);
+    shop->back();
+    step(2);
+    ASSERT_NE(menu(), nullptr);
 
     clearCalls();
     tap(600, 450);
     step(1);
-    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 7u);
     EXPECT_NE(dynamic_cast<SelectMapScreen*>(current()), nullptr) << "play opens the map selection";
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"AdsHelper.hideBanner()", "AdsHelper.showBanner(1)"}));
 }
@@ -314,6 +341,81 @@ TEST_F(MenuRunTest, RecycledCellsShowTheNameOfTheirNewGame)
     step(1);
     EXPECT_EQ(calls("GameHelper.openWeb"),
               (std::vector<std::string>{"GameHelper.openWeb(\"https://example.com/g4\")"}));
+}
+
+// The strip's pictures come from a real local server: each cell shows its game's downloaded picture, fitted
+// into 110 x 110 around (100, 95) of the cell.
+TEST_F(MenuRunTest, StripShowsDownloadedPictures)
+{
+    testenv::TestHttpServer server;
+    const uint8_t reds[] = {250, 0, 0};
+    const uint8_t greens[] = {0, 250, 0};
+    std::map<std::string, std::string> pictures;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> rgba(220 * 110 * 4);
+        for (size_t p = 0; p < rgba.size(); p += 4) {
+            rgba[p] = reds[i];
+            rgba[p + 1] = greens[i];
+            rgba[p + 2] = i == 2 ? 250 : 0;
+            rgba[p + 3] = 255;
+        }
+        auto* image = new engine::Image();
+        image->initWithRawData(rgba.data(), 220, 110, false);
+        const std::string file = testenv::makeTempDir("strip-png") + "p.png";
+        image->saveToPng(file);
+        image->release();
+        std::vector<uint8_t> bytes;
+        engine::FileUtils::getInstance()->getContents(file, &bytes);
+        pictures["/p" + std::to_string(i) + ".png"] = std::string(bytes.begin(), bytes.end());
+    }
+    ASSERT_TRUE(server.start([&pictures](const testenv::TestHttpServer::Request& r) {
+        testenv::TestHttpServer::Reply reply;
+        auto it = pictures.find(r.path);
+        if (it == pictures.end()) {
+            reply.status = 404;
+        } else {
+            reply.body = it->second;
+        }
+        return reply;
+    }));
+    std::string games;
+    for (int i = 0; i < 3; ++i)
+        games += "G" + std::to_string(i) + ",https://example.com/g" + std::to_string(i) + "," + server.baseUrl() + "/p" +
+                 std::to_string(i) + ".png;";
+    scriptSet("FIRDatabaseHelper.config.linkMoreGame", games);
+    launchToMenu();
+    engine::TableView* strip = menu()->getTable();
+    ASSERT_NE(strip, nullptr);
+    auto pictureOfCell = [strip](int i) -> engine::Sprite* {
+        for (engine::TableViewCell* cell : strip->getUsedCells()) {
+            if (cell->getIdx() == i)
+                return dynamic_cast<engine::Sprite*>(cell->getChildByTag(MenuScreen::kTagCellPicture));
+        }
+        return nullptr;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allShown = [&]() {
+        for (int i = 0; i < 3; ++i) {
+            engine::Sprite* picture = pictureOfCell(i);
+            if (!picture || !picture->getTexture()) return false;
+        }
+        return true;
+    };
+    while (!allShown() && std::chrono::steady_clock::now() < until) {
+        step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(allShown());
+    EXPECT_EQ(server.requestCount(), 3u);
+    const std::vector<uint8_t> rgba = drawnFrame();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(pictureOfCell(i)->getScaleX(), 0.5f) << "220 x 110 fitted into 110 x 110";
+        // The cell's picture centre on the screen: strip at (255, 200), cells 230 wide, picture at (100, 95).
+        const std::vector<uint8_t> p = pixelAt(rgba, Vec2(255.f + 230.f * i + 100.f, 295.f));
+        EXPECT_EQ(p[0], reds[i]);
+        EXPECT_EQ(p[1], greens[i]);
+    }
 }
 
 // A screen that covers the menu and is finished again, as the map, upgrade and shop screens will.
