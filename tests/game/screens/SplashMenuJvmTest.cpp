@@ -225,6 +225,34 @@ TEST_F(MenuRunTest, MenuShowsBackdropLogoSixButtonsAndTheGamesStrip)
     }
 }
 
+TEST_F(MenuRunTest, SplashPictureStripAndCellsSitWhereTheyBelong)
+{
+    launch();
+    engine::Sprite* splash = nullptr;
+    for (engine::Node* child : current()->getLayer()->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTexture() == MySprite::getTexttureCacle(39)) splash = sprite;
+    }
+    ASSERT_NE(splash, nullptr) << "the splash shows picture 39";
+    EXPECT_EQ(splash->getPosition(), Vec2(600, 360));
+
+    step(65);
+    ASSERT_NE(menu(), nullptr);
+    engine::TableView* strip = menu()->getTable();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getPosition(), Vec2(255, 200));
+    EXPECT_EQ(strip->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(strip->getViewSize(), engine::Size(690, 200));
+    ASSERT_FALSE(strip->getUsedCells().empty());
+    engine::Node* cell = strip->getUsedCells().at(0);
+    engine::Node* name = cell->getChildByTag(MenuScreen::kTagCellName);
+    engine::Node* picture = cell->getChildByTag(MenuScreen::kTagCellPicture);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(name->getPosition(), Vec2(100, 30));
+    EXPECT_EQ(picture->getPosition(), Vec2(100, 95));
+}
+
 TEST_F(MenuRunTest, SoundButtonSwapsItsPictureAndTheSwitchSurvivesARestart)
 {
     launchToMenu();
@@ -236,6 +264,7 @@ TEST_F(MenuRunTest, SoundButtonSwapsItsPictureAndTheSwitchSurvivesARestart)
     EXPECT_EQ(pictureOf(soundButton)->getTexture(), MySprite::getTexttureCacle(137));
     EXPECT_FALSE(AppManager::getInstance()->soundIsPlay());
     EXPECT_EQ(audioCalls("pauseBackgroundMusic").size(), 1u);
+    EXPECT_TRUE(audioCalls("playEffect").empty()) << "switching the sound off clicked";
 
     relaunch();
     step(65);
@@ -266,6 +295,11 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
         step(1);
     }
     EXPECT_EQ(audioCalls("playEffect").size(), 2u);
+    for (const engine::AudioRecorder::Call& call : engine::AudioRecorder::calls()) {
+        if (call.name != "playEffect") continue;
+        ASSERT_FALSE(call.args.empty());
+        EXPECT_EQ(call.args[0], Res::getSound(11)) << "the click is sound 11";
+    }
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
     ASSERT_NE(menu(), nullptr);
 
