@@ -1,5 +1,8 @@
 #include "frame/ApplicationManager.h"
 
+#include "services/ImageLoader.h"
+#include "services/ManagerImageLoader.h"
+
 #include <algorithm>
 
 #include "engine/action/CallFunc.h"
@@ -7,13 +10,15 @@
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "frame/BaseDialog.h"
 #include "frame/BaseLayer.h"
 #include "frame/BaseScreen.h"
 #include "frame/MyTexture.h"
-#include "utils/Base64.h"
+#include "services/ImageLoader.h"
+#include "services/ManagerImageLoader.h"
 
 namespace {
 
@@ -42,7 +47,13 @@ ApplicationManager::~ApplicationManager()
     mListTexture.clear();
 }
 
-void ApplicationManager::stopPictureQueue() {}
+void ApplicationManager::stopPictureQueue()
+{
+    // Only an existing queue is stopped: shutting down must not start a worker.
+    if (ManagerImageLoader::instance) ManagerImageLoader::instance->destroy();
+    // Then the transfers still in flight are cancelled: none of their callbacks may outlive the frame.
+    engine::HttpClient::destroyInstance();
+}
 
 template <typename T>
 void ApplicationManager::dropLater(engine::Vector<T*>& list, size_t index)
@@ -338,10 +349,7 @@ void ApplicationManager::removeTrans() { removeChildByTag(kTagDimOverlay, true);
 
 std::string ApplicationManager::pictureCachePath(const std::string& url)
 {
-    std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(url.data()),
-                                        static_cast<unsigned int>(url.size()));
-    encoded.erase(std::remove(encoded.begin(), encoded.end(), '/'), encoded.end());
-    return engine::FileUtils::getInstance()->getWritablePath() + "cacle_img/" + encoded + ".png";
+    return ImageLoader::getFullPathFromUrl(url, false);
 }
 
 void ApplicationManager::addListRemove(int id, const std::string& url)

@@ -73,7 +73,7 @@ public:
     void clearListRemove();
     /// Keeps the 50 most recent entries; older textures leave the texture cache.
     void removeOldUnuser();
-    /// The picture cache file of `url`: writable path + "cacle_img/" + base64(url) without '/' + ".png".
+    /// The picture cache file of `url`, as the picture queue names it.
     static std::string pictureCachePath(const std::string& url);
 
     BaseScreen* getCurrentScreen() const { return mCurrentScreen; }

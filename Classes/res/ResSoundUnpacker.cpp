@@ -66,7 +66,8 @@ void Res::waitSoundUnpacker()
 
 std::string Res::soundTarget(const std::string& name) const
 {
-    std::string root = mWritablePath;
+    // Called without startLosdzSound() or initRes(), the unpacker still writes only under the writable path.
+    std::string root = mWritablePath.empty() ? engine::FileUtils::getInstance()->getWritablePath() : mWritablePath;
     if (!root.empty() && root.back() != '/') root += '/';
     return root + name;
 }
@@ -131,6 +132,15 @@ void Res::loadSound()
             ENGINE_LOGE(kTag, "sound name \"%s\" leaves the writable directory; skipped", name.c_str());
             continue;
         }
+        // Parts are read through the asset search paths: an absolute or climbing path would copy any
+        // readable file of the device into the sound folder.
+        bool partsInside = !raw->files.empty();
+        for (const std::string& path : raw->files) {
+            if (isSafeRelativeName(path)) continue;
+            ENGINE_LOGE(kTag, "sound %s: part path \"%s\" is not inside the pack; skipped", name.c_str(), path.c_str());
+            partsInside = false;
+        }
+        if (!partsInside) continue;
         if (parts == 1) {
             GroupResZip4Sound* shared = nullptr;
             for (auto& g : groups)

@@ -11,6 +11,7 @@
 #include "screens/SelectMapScreen.h"
 #include "services/AdvHelper.h"
 #include "services/GameHelper.h"
+#include "services/ImageLoader.h"
 #include "services/OtherGame.h"
 #include "utils/Util.h"
 #include "widgets/MenuItemLabelEx.h"
@@ -129,8 +130,9 @@ engine::TableViewCell* MenuScreen::tableCellAtIndex(engine::TableView* table, lo
 void MenuScreen::createTableViewCell(engine::TableViewCell* cell, long index)
 {
     OtherGameModel* game = OtherGame::getInstance()->getGame(static_cast<int>(index));
-    // The picture holder stays empty until remote pictures are loaded into it.
+    // No placeholder: a picture that cannot be downloaded leaves the sprite empty.
     engine::Sprite* picture = engine::Sprite::create();
+    ImageLoader::loadImage(game ? game->linkImage : std::string(), picture, engine::Size(110.f, 110.f), SCALE_FIT);
     picture->setPosition(Vec2(100.f, 95.f));
     cell->addChild(picture, 1, kTagCellPicture);
 
@@ -146,6 +148,9 @@ void MenuScreen::createTableViewCell(engine::TableViewCell* cell, long index)
 void MenuScreen::reUseCell(engine::TableViewCell* cell, long index)
 {
     OtherGameModel* game = OtherGame::getInstance()->getGame(static_cast<int>(index));
+    // The cell keeps the previous game's picture until the new one is applied.
+    if (engine::Node* picture = cell->getChildByTag(kTagCellPicture))
+        ImageLoader::loadImage(game ? game->linkImage : std::string(), picture, engine::Size(110.f, 110.f), SCALE_FIT);
     if (auto* name = dynamic_cast<engine::Label*>(cell->getChildByTag(kTagCellName)))
         name->setString(game ? game->name : std::string());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Vec2.h"
+
 // Shared values of the gameplay: object types of the level files, weapons, item kinds, the play loop's
 // states and the physics categories. The numbers are what level files, saved keys and masks rely on.
 
@@ -81,3 +83,13 @@ constexpr int mapBackgroundIds[MAP_COUNT][2] = {
 
 /// Map selection: the picture of each map's button, by cell (cell i = map i + 1), image ids.
 constexpr int mapButtonImageIds[MAP_COUNT] = {154, 155, 156, 157, 158, 159};
+
+/// Bosses' muzzle points in unscaled pixels of the boss picture, from its lower-left corner. Bosses 2 and 3
+/// scale them by the node's scales into the parent, bosses 4 and 5 use them in their own node space and
+/// boss 6 adds its one point unscaled to its lower-left corner.
+inline constexpr engine::Vec2 shootPosBoss2[] = {{77.f, 424.f}, {0.f, 334.f}, {240.f, 324.f}, {100.f, 115.f}};
+inline constexpr engine::Vec2 shootPosBoss3[] = {
+    {0.f, 333.f}, {240.f, 355.f}, {0.f, 143.f}, {210.f, 150.f}, {120.f, 180.f}};
+inline constexpr engine::Vec2 shootPosBoss4[] = {{5.f, 210.f}, {320.f, 270.f}};
+inline constexpr engine::Vec2 shootPosBoss5[] = {{85.f, 160.f}, {130.f, 60.f}};
+inline constexpr engine::Vec2 shootPosBoss6 = {175.f, 95.f};

@@ -30,7 +30,7 @@ const std::vector<ImageSpec>& imageCatalog()
         {2, "Boss/boss3.png", 260, 360, S::Object, kBrown},
         sheet(3, "Boss/boss4.png", 395, 350, 5, 1, 5, kTeal),
         sheet(4, "Boss/boss5.png", 407, 380, 5, 1, 5, kOrange),
-        {5, "Boss/boss6.png", 180, 100, S::Object, kDark},
+        {5, "Boss/boss6.png", 350, 300, S::Object, kDark}, // a floating skull: eyes, crown and mouth at its muzzle
         {6, "Boss/boss_3a.png", 72, 36, S::Bullet, kOrange},
         {7, "Boss/danboss.png", 100, 100, S::Round, kRed}, // one boss bullet cuts (0, 0, 100, 100)
         sheet(8, "Boss/effecShoot.png", 150, 150, 4, 1, 4, kYellow),

@@ -1,5 +1,6 @@
 #include "ImagePainter.h"
 
+#include "EnemyArt.h"
 #include "WorldPictures.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void paintSheet(Canvas& c, const ImageSpec& item, TextPainter& text)
 
 Canvas paintImage(const ImageSpec& item, TextPainter& text)
 {
+    if (std::optional<Canvas> art = paintEnemyArt(item, text)) return *art;
     if (std::optional<Canvas> world = paintWorldPicture(item, text)) return *world;
     const int w = item.width, h = item.height;
     const std::string name = baseName(item.path);

@@ -12,12 +12,12 @@ TEST_F(TextureListTest, NewestFirstOneEntryPerIdAndTheCachePathOfTheUrl)
 {
     app_->addListRemove(1, "http://pics/a.png");
     app_->addListRemove(2, "http://pics/b.png");
-    app_->addListRemove(1, "???"); // base64 "Pz8/": the '/' is dropped from the file name
+    app_->addListRemove(1, "???"); // base64 "Pz8/": the '/' is written as '_', which base64 never holds
 
     const auto& list = app_->getTextures();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.at(0)->mId, 1);
-    EXPECT_EQ(list.at(0)->mPath, writable_ + "cacle_img/Pz8.png");
+    EXPECT_EQ(list.at(0)->mPath, writable_ + "cacle_img/Pz8_.png");
     EXPECT_EQ(list.at(1)->mId, 2);
     EXPECT_EQ(list.at(1)->mPath, writable_ + "cacle_img/aHR0cDovL3BpY3MvYi5wbmc=.png");
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -223,7 +225,12 @@ TEST_F(ResPackTest, SoundUnpackerWritesGroupsAndSkipsWhatIsThere)
         {1, "../escape.wav", 3, {{0, "datar/s.dat"}}},
         {1, "/tmp/absolute.wav", 3, {{0, "datar/s.dat"}}},
         {1, "sound/outside.wav", 500, {{0, "datar/s.dat"}}},
+        // Part paths outside the pack: an absolute one (a real readable file) and climbing ones.
+        {1, "sound/abs.wav", 3, {{0, root_ + "secret.dat"}}},
+        {1, "sound/climb.wav", 3, {{0, "datar/../../secret.dat"}}},
+        {1, "sound/climb2.mp3", 6, {{0, "datar/s.dat"}, {0, "../secret.dat"}}},
     };
+    writeBytes(root_ + "secret.dat", Bytes{'s', 'e', 'c', 'r', 'e', 't'});
     put("datar/dat246s1.dat", packwriter::writeSoundPack(records));
     // A file already there with enough bytes is kept; one cut short is written again.
     engine::FileUtils::getInstance()->createDirectory(root_ + "w/sound");
@@ -247,7 +254,33 @@ TEST_F(ResPackTest, SoundUnpackerWritesGroupsAndSkipsWhatIsThere)
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(root_ + "escape.wav"));
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(root_ + "w/sound/outside.wav"));
     EXPECT_EQ(log.count("leaves the writable directory"), 2);
+    for (const char* refused : {"sound/abs.wav", "sound/climb.wav", "sound/climb2.mp3"}) {
+        EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(root_ + "w/" + refused)) << refused;
+    }
+    EXPECT_EQ(log.count("is not inside the pack"), 3);
     EXPECT_TRUE(log.contains("lie outside"));
+}
+
+// Opening a pipe's write end without blocking succeeds only once a reader has it open.
+int openWriterWithin(const std::string& pipe, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) return fd;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
+bool unpackerEndsWithin(std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Res::getInstance()->isLoadSoundRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 TEST_F(ResPackTest, SecondStartIsRefusedWhileTheUnpackerRuns)
@@ -266,9 +299,11 @@ TEST_F(ResPackTest, SecondStartIsRefusedWhileTheUnpackerRuns)
     EXPECT_TRUE(log.contains("second start refused"));
     EXPECT_FALSE(res->isLoadSoundDone());
 
-    const int writer = ::open(pipe.c_str(), O_WRONLY); // meets the unpacker's open
-    ASSERT_GE(writer, 0);
+    // Meets the unpacker's open; bounded, so a reader that never opens fails the test instead of hanging it.
+    const int writer = openWriterWithin(pipe, std::chrono::seconds(20));
+    ASSERT_GE(writer, 0) << "the unpacker never opened its target";
     ::close(writer);
+    ASSERT_TRUE(unpackerEndsWithin(std::chrono::seconds(20))) << "the unpacker did not end";
     res->waitSoundUnpacker();
     EXPECT_TRUE(res->isLoadSoundDone());
     ::unlink(pipe.c_str());

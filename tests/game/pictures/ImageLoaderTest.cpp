@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "TestEnv.h"
+#include "TestHttpServer.h"
+#include "engine/data/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/GLViewEGL.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "services/ImageLoader.h"
+#include "services/ManagerImageLoader.h"
+
+using namespace engine;
+using testenv::TestHttpServer;
+
+namespace {
+
+std::string pngBytes(int w, int h, uint8_t red, const std::string& dir)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = red;
+        rgba[i + 1] = 0;
+        rgba[i + 2] = 0;
+        rgba[i + 3] = 255;
+    }
+    Image* image = new Image();
+    image->initWithRawData(rgba.data(), w, h, false);
+    const std::string path = dir + "p" + std::to_string(w) + "x" + std::to_string(h) + "_" + std::to_string(red) + ".png";
+    image->saveToPng(path);
+    image->release();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (view_) return;
+        view_ = GLViewEGL::create("pictures", 1200, 720);
+        if (view_) view_->retain(); // one GL context for the process
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(view_, nullptr) << "no headless GL context";
+        Director* director = Director::getInstance();
+        director->resetForTests();
+        director->setOpenGLView(view_);
+        _dir = testenv::makeTempDir("pictures");
+        FileUtils::getInstance()->setWritablePath(_dir);
+        _scene = Scene::create();
+        director->runWithScene(_scene);
+    }
+    void TearDown() override
+    {
+        if (ManagerImageLoader::instance) ManagerImageLoader::instance->destroy();
+        _server.stop();
+        HttpClient::destroyInstance();
+        TextureCache::getInstance()->waitForQueue();
+        Director::getInstance()->getScheduler()->drainMainThreadQueue();
+        TextureCache::getInstance()->removeAllTextures();
+        Director::getInstance()->resetForTests();
+        FileUtils::getInstance()->setWritablePath("");
+    }
+    /// Runs frames until `done` or a bound on the wall clock (downloads are real).
+    void frameUntil(const std::function<bool()>& done, int boundMs = 10000)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            Director::getInstance()->mainLoop(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.f / 60.f);
+    }
+    /// Until the queue is idle and no transfer or texture load is left.
+    void settle()
+    {
+        frameUntil([]() {
+            ManagerImageLoader* m = ManagerImageLoader::instance;
+            return (!m || (m->pendingCount() == 0 && m->getActiveCount() == 0)) &&
+                   HttpClient::getInstance()->activeCount() == 0;
+        });
+        TextureCache::getInstance()->waitForQueue();
+        frames(3);
+    }
+    Sprite* spriteInScene()
+    {
+        Sprite* sprite = Sprite::create();
+        _scene->addChild(sprite);
+        return sprite;
+    }
+    static bool shows(Sprite* sprite, const std::string& path)
+    {
+        Texture2D* texture = TextureCache::getInstance()->getTextureForKey(path);
+        return texture && sprite->getTexture() == texture;
+    }
+    void serveBodies(std::map<std::string, TestHttpServer::Reply> routes)
+    {
+        ASSERT_TRUE(_server.start([routes](const TestHttpServer::Request& r) {
+            auto it = routes.find(r.path);
+            if (it != routes.end()) return it->second;
+            TestHttpServer::Reply missing;
+            missing.status = 404;
+            return missing;
+        }));
+    }
+    static TestHttpServer::Reply ok(const std::string& body, int delayMs = 0)
+    {
+        TestHttpServer::Reply r;
+        r.body = body;
+        r.delayMs = delayMs;
+        return r;
+    }
+
+    static GLViewEGL* view_;
+    std::string _dir;
+    Scene* _scene = nullptr;
+    TestHttpServer _server;
+};
+
+GLViewEGL* ImageLoaderTest::view_ = nullptr;
+
+TEST_F(ImageLoaderTest, CacheFileNames)
+{
+    const std::string folder = _dir + "cacle_img/";
+    EXPECT_EQ(ImageLoader::getFullPathFromUrl("abc", false), folder + "YWJj.png") << "the plain form is kept";
+    // "???" is "Pz8/" and "??>" is "Pz8+": the first would lose its '/' and could meet another URL's name.
+    EXPECT_EQ(ImageLoader::getFullPathFromUrl("???", false), folder + "Pz8_.png");
+    EXPECT_NE(ImageLoader::getFullPathFromUrl("???", false), ImageLoader::getFullPathFromUrl("??", false));
+    const std::string longUrl = "http://pictures.example/" + std::string(400, 'a') + ".png";
+    const std::string longPath = ImageLoader::getFullPathFromUrl(longUrl, false);
+    const std::string longName = longPath.substr(folder.size());
+    EXPECT_LE(longName.size(), 255u);
+    EXPECT_EQ(longName[0], '_');
+    EXPECT_NE(longPath, ImageLoader::getFullPathFromUrl(longUrl + "b", false));
+    EXPECT_FALSE(FileUtils::getInstance()->isDirectoryExist(folder));
+    ImageLoader::getFullPathFromUrl("abc", true);
+    EXPECT_TRUE(FileUtils::getInstance()->isDirectoryExist(folder));
+}
+
+TEST_F(ImageLoaderTest, FitTable)
+{
+    const Size picture(220.f, 110.f), target(110.f, 110.f);
+    struct Case {
+        int type;
+        float sx, sy;
+    };
+    const Case cases[] = {{0, 0.5f, 1.f}, {3, 0.5f, 1.f}, {1, 0.5f, 0.5f}, {4, 0.5f, 0.5f}, {2, 1.f, 1.f}, {7, 1.f, 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Size s = ImageLoader::fitScale(c.type, picture, target);
+        EXPECT_FLOAT_EQ(s.width, c.sx);
+        EXPECT_FLOAT_EQ(s.height, c.sy);
+    }
+    EXPECT_FLOAT_EQ(ImageLoader::fitScale(1, Size(0.f, 10.f), target).width, 1.f);
+}
+
+TEST_F(ImageLoaderTest, ACacheHitNeedsNoNetworkEvenOutsideTheScene)
+{
+    serveBodies({});
+    const std::string url = _server.baseUrl() + "/cached.png";
+    const std::string path = ImageLoader::getFullPathFromUrl(url, true);
+    std::ofstream(path, std::ios::binary) << pngBytes(220, 110, 200, _dir);
+    Sprite* sprite = Sprite::create();
+    sprite->retain();
+    ImageLoader::loadImage(url, sprite, Size(110.f, 110.f), SCALE_FIT);
+    settle();
+    EXPECT_TRUE(shows(sprite, path));
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.5f);
+    EXPECT_EQ(_server.requestCount(), 0u);
+    sprite->release();
+}
+
+TEST_F(ImageLoaderTest, AMissDownloadsOnceCachesAndShows)
+{
+    serveBodies({{"/a.png", ok(pngBytes(220, 110, 100, _dir))}});
+    const std::string url = _server.baseUrl() + "/a.png";
+    Sprite* sprite = spriteInScene();
+    int failures = 0;
+    ImageLoader::loadImage(url, sprite, Size(110.f, 110.f), -1, SCALE_STRETCH, nullptr, [&]() { ++failures; }, nullptr);
+    settle();
+    const std::string path = ImageLoader::getFullPathFromUrl(url, false);
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(path));
+    EXPECT_TRUE(shows(sprite, path));
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 1.f);
+    EXPECT_EQ(_server.requestCount(), 1u);
+    EXPECT_EQ(failures, 0);
+
+    Sprite* again = spriteInScene();
+    ImageLoader::loadImage(url, again, Size(110.f, 110.f), SCALE_FIT);
+    settle();
+    EXPECT_TRUE(shows(again, path));
+    EXPECT_EQ(_server.requestCount(), 1u) << "downloaded once";
+}
+
+TEST_F(ImageLoaderTest, BadAnswersLeaveThePlaceholderAndNothingCached)
+{
+    TestHttpServer::Reply html = ok("<html><body>Not found, but 200</body></html>");
+    TestHttpServer::Reply cut = ok(pngBytes(64, 64, 10, _dir));
+    cut.truncateBodyTo = 20;
+    TestHttpServer::Reply missing;
+    missing.status = 404;
+    missing.body = "missing";
+    serveBodies({{"/html.png", html}, {"/cut.png", cut}, {"/404.png", missing}});
+    Texture2D* placeholder = TextureCache::getInstance()->addImage(
+        [&]() {
+            Image* image = new Image();
+            const uint8_t px[4] = {1, 2, 3, 255};
+            image->initWithRawData(px, 1, 1, false);
+            image->autorelease();
+            return image;
+        }(),
+        "placeholder");
+    for (const char* route : {"/html.png", "/cut.png", "/404.png"}) {
+        SCOPED_TRACE(route);
+        Sprite* sprite = spriteInScene();
+        sprite->setTexture(placeholder);
+        int failures = 0;
+        const std::string url = _server.baseUrl() + route;
+        ImageLoader::loadImage(url, sprite, Size(110.f, 110.f), -1, SCALE_FIT, nullptr, [&]() { ++failures; },
+                               nullptr);
+        settle();
+        EXPECT_EQ(sprite->getTexture(), placeholder);
+        EXPECT_EQ(failures, 1);
+        EXPECT_FALSE(FileUtils::getInstance()->isFileExist(ImageLoader::getFullPathFromUrl(url, false)));
+    }
+}
+
+TEST_F(ImageLoaderTest, ACachedFileThatDoesNotDecodeIsDropped)
+{
+    serveBodies({});
+    const std::string url = _server.baseUrl() + "/broken.png";
+    const std::string path = ImageLoader::getFullPathFromUrl(url, true);
+    std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << "garbage after the magic";
+    Sprite* sprite = spriteInScene();
+    ImageLoader::loadImage(url, sprite, Size(110.f, 110.f), SCALE_FIT);
+    settle();
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(path)) << "the next request downloads it anew";
+}
+
+TEST_F(ImageLoaderTest, OneDownloadAtATimeNewestFirst)
+{
+    serveBodies({{"/1.png", ok(pngBytes(8, 8, 1, _dir), 300)},
+                 {"/2.png", ok(pngBytes(8, 8, 2, _dir), 50)},
+                 {"/3.png", ok(pngBytes(8, 8, 3, _dir), 50)}});
+    ImageLoader::loadImage(_server.baseUrl() + "/1.png", spriteInScene(), Size(8.f, 8.f), SCALE_FIT);
+    frameUntil([&]() { return _server.requestCount() == 1; });
+    // Both wait behind the running download; the newer one goes first.
+    ImageLoader::loadImage(_server.baseUrl() + "/2.png", spriteInScene(), Size(8.f, 8.f), SCALE_FIT);
+    ImageLoader::loadImage(_server.baseUrl() + "/3.png", spriteInScene(), Size(8.f, 8.f), SCALE_FIT);
+    EXPECT_EQ(ManagerImageLoader::instance->pendingCount(), 2u);
+    settle();
+    const auto requests = _server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, "/1.png") << "the first request starts at once";
+    EXPECT_EQ(requests[1].path, "/3.png") << "then the newest";
+    EXPECT_EQ(requests[2].path, "/2.png");
+    EXPECT_EQ(_server.maxActiveConnections(), 1);
+}
+
+TEST_F(ImageLoaderTest, TwoQuickLoadsOnOneSpriteShowOnlyTheSecond)
+{
+    serveBodies({{"/first.png", ok(pngBytes(8, 8, 50, _dir), 200)}, {"/second.png", ok(pngBytes(8, 8, 60, _dir))}});
+    const std::string first = _server.baseUrl() + "/first.png", second = _server.baseUrl() + "/second.png";
+    Sprite* sprite = spriteInScene();
+    ImageLoader::loadImage(first, sprite, Size(8.f, 8.f), SCALE_FIT);
+    ImageLoader::loadImage(second, sprite, Size(8.f, 8.f), SCALE_FIT);
+    settle();
+    EXPECT_TRUE(shows(sprite, ImageLoader::getFullPathFromUrl(second, false)));
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(ImageLoader::getFullPathFromUrl(first, false)))
+        << "the older download still fills the cache";
+
+    // The older job found its picture in the cache and is still loading the texture when the new one comes.
+    Sprite* recycled = spriteInScene();
+    ImageLoader::loadImage(first, recycled, Size(8.f, 8.f), SCALE_FIT);
+    ImageLoader::loadImage(_server.baseUrl() + "/second.png", recycled, Size(8.f, 8.f), SCALE_FIT);
+    settle();
+    EXPECT_TRUE(shows(recycled, ImageLoader::getFullPathFromUrl(second, false)));
+}
+
+TEST_F(ImageLoaderTest, ATargetThatLeftTheSceneGetsNothingButTheFileStays)
+{
+    serveBodies({{"/late.png", ok(pngBytes(8, 8, 70, _dir), 200)}});
+    const std::string url = _server.baseUrl() + "/late.png";
+    Sprite* sprite = spriteInScene();
+    sprite->retain();
+    ImageLoader::loadImage(url, sprite, Size(8.f, 8.f), SCALE_FIT);
+    frames(1);
+    sprite->removeFromParent();
+    settle();
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(ImageLoader::getFullPathFromUrl(url, false)));
+    sprite->release();
+}
+
+TEST_F(ImageLoaderTest, DestroyStopsTheWorkerAndALateCompletionCreatesNoQueue)
+{
+    serveBodies({{"/slow.png", ok(pngBytes(8, 8, 80, _dir), 300)}});
+    ImageLoader::loadImage(_server.baseUrl() + "/slow.png", spriteInScene(), Size(8.f, 8.f), SCALE_FIT);
+    frameUntil([&]() { return _server.requestCount() == 1; });
+    const auto before = std::chrono::steady_clock::now();
+    ManagerImageLoader::instance->destroy();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << "the waiting worker ends promptly";
+    EXPECT_EQ(ManagerImageLoader::instance, nullptr);
+    frameUntil([]() { return HttpClient::getInstance()->activeCount() == 0; });
+    frames(3);
+    EXPECT_EQ(ManagerImageLoader::instance, nullptr) << "the late completion did not build a new queue";
+}
+
+} // namespace
