@@ -10,6 +10,7 @@
 #include "frame/PlayerModel.h"
 #include "res/Res.h"
 #include "screens/MenuScreen.h"
+#include "screens/ShopPurchase.h"
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
 #include "services/DeviceHelper.h"
@@ -84,7 +85,12 @@ void AppManager::startApp()
 }
 
 void AppManager::readDeviceId() { mDeviceId = DeviceHelper::getDeviceId(); }
-void AppManager::startAdsBridge() { AdvHelper::init(); }
+void AppManager::startAdsBridge()
+{
+    AdvHelper::init();
+    // A coin pack bought in an earlier launch whose answer never came is awaited again.
+    ShopPurchase::getInstance()->restore();
+}
 void AppManager::showSplash() { switchScreen(SplashScreen::create()); }
 void AppManager::showMenu() { switchScreen(MenuScreen::create()); }
 

@@ -9,6 +9,7 @@
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
 #include "screens/SelectMapScreen.h"
+#include "screens/ShopScreen.h"
 #include "services/AdvHelper.h"
 #include "services/GameHelper.h"
 #include "services/ImageLoader.h"
@@ -196,7 +197,12 @@ void MenuScreen::sound(engine::Sprite* sprite)
     app->setSoundOn_Off(false);
 }
 
-// The upgrade and shop screens are not in the game yet: their buttons only click.
+// The upgrade screen is not in the game yet: its button only clicks.
 void MenuScreen::upgrade() { AppManager::getInstance()->playSoundEff(kSoundClick); }
 
-void MenuScreen::shop() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void MenuScreen::shop()
+{
+    AppManager* app = AppManager::getInstance();
+    app->playSoundEff(kSoundClick);
+    app->switchScreen(ShopScreen::create());
+}

@@ -39,6 +39,11 @@ std::unordered_map<Node*, ImageLoader*>& currentJobs()
     return jobs;
 }
 
+bool readFile(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    return FileUtils::getInstance()->getContents(path, bytes);
+}
+
 /// A retained job for a function that may run later or be dropped unrun.
 std::shared_ptr<ImageLoader> holdJob(ImageLoader* job)
 {
@@ -369,7 +374,7 @@ void ImageLoader::processImageNormalNew(bool fromNetwork, const std::string& pat
         held->release();
         self->clearNodeCallback();
         self->end();
-    });
+    }, Image::NETWORK_LIMITS);
 }
 
 void ImageLoader::processImageCircleNew(bool fromNetwork, const std::string& path)
@@ -379,7 +384,15 @@ void ImageLoader::processImageCircleNew(bool fromNetwork, const std::string& pat
     if (!target) return;
     if (auto* clip = dynamic_cast<ClippingNode*>(target)) {
         if (Sprite* sprite = firstSpriteChild(clip)) {
-            Texture2D* texture = TextureCache::getInstance()->addImage(path);
+            std::vector<uint8_t> bytes;
+            Texture2D* texture = TextureCache::getInstance()->getTextureForKey(path);
+            if (!texture) {
+                Image* image = new Image();
+                if (readFile(path, &bytes) && image->initWithImageData(bytes.data(), bytes.size(), path,
+                                                                       Image::NETWORK_LIMITS))
+                    texture = TextureCache::getInstance()->addImage(image, path);
+                image->release();
+            }
             if (!texture) {
                 FileUtils::getInstance()->removeFile(path);
                 return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Vec2.h"
 
 // Shared values of the gameplay: object types of the level files, weapons, item kinds, the play loop's
@@ -93,3 +95,15 @@ inline constexpr engine::Vec2 shootPosBoss3[] = {
 inline constexpr engine::Vec2 shootPosBoss4[] = {{5.f, 210.f}, {320.f, 270.f}};
 inline constexpr engine::Vec2 shootPosBoss5[] = {{85.f, 160.f}, {130.f, 60.f}};
 inline constexpr engine::Vec2 shootPosBoss6 = {175.f, 95.f};
+
+/// The coin shop's packs by cell: 0 the free pack paid by a rewarded video, 1 to 3 the store packs.
+constexpr int COIN_PACK_COUNT = 4;
+inline const std::string coinPackNames[COIN_PACK_COUNT] = {"FREE COIN", "800 COINS", "1800 COINS", "5000 COINS"};
+inline constexpr int coinPackImageIds[COIN_PACK_COUNT] = {163, 164, 165, 166};
+
+/// The upgrade screen's items: the six weapons in TYPE_WEAPON order, then the extra lives.
+constexpr int UPGRADE_ITEM_COUNT = 7;
+constexpr int UPGRADE_ITEM_LIFE = 6;
+inline const std::string upgradeItemNames[UPGRADE_ITEM_COUNT] = {"F-Weapon", "L-Weapon", "M-Weapon", "A-Weapon",
+                                                                 "R-Weapon", "B-Weapon", "Life"};
+inline constexpr int upgradeItemImageIds[UPGRADE_ITEM_COUNT] = {176, 177, 178, 174, 179, 175, 173};

@@ -1,5 +1,7 @@
 // Desktop launcher: options, the JVM, a window or a headless view, the game's launch and the frame loop.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "ScriptedRun.h"
 #include "engine/base/Log.h"
@@ -17,7 +21,6 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/platform/GLViewSDL.h"
-#include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/JavaVMHost.h"
 #include "engine/platform/JniHelper.h"
 #include "frame/AppDelegate.h"
@@ -27,16 +30,39 @@
 namespace {
 
 const char* const kTag = "game_desktop";
+// About 190 days at 60 frames a second; larger counts are typing mistakes.
+const unsigned long kMaxFrames = 1000000000UL;
+
+// Set by SIGINT/SIGTERM; every frame loop ends at the next frame and the launcher shuts down cleanly.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int signo) { gStopSignal = signo; }
+
+// Installed before SDL and the JVM start: SDL keeps a handler it finds in place, and the JVM runs with -Xrs.
+void installStopHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stopRequested() { return gStopSignal != 0; }
 
 struct Options {
     bool headless = false;
     bool noJava = false;
+    bool fast = false; // an unbounded headless run is paced to the frame rate unless set
     long frames = -1; // -1: until the window closes or the director ends
     int width = 1200;
     int height = 720;
     std::string screenshot;
     std::string lang;
     std::string writable;
+    bool writableGiven = false;
+    std::string assets = RUNGUN_DEFAULT_ASSETS_DIR;
+    std::vector<std::string> jvmOptions;
     // Scripted run of one map (--map): -1 plays the game as usual.
     int map = -1;
     std::string script;
@@ -47,13 +73,17 @@ void printUsage()
 {
     std::printf(
         "usage: game_desktop [options]\n"
-        "  --headless          no window: an offscreen GL view stepped at 1/60 s\n"
-        "  --frames N          stop after N frames\n"
+        "  --headless          no window: an offscreen GL view stepped at 1/60 s (paced to 60 frames a second\n"
+        "                      when no --frames is given)\n"
+        "  --fast              an unbounded headless run steps as fast as it can\n"
+        "  --frames N          stop after N frames (0..1000000000)\n"
         "  --size WxH          frame size in pixels (default 1200x720)\n"
         "  --screenshot FILE   write the last frame to a PNG file\n"
         "  --no-java           do not start the JVM (every Java call then fails and logs)\n"
         "  --lang CODE         device language code (e.g. en, vi)\n"
-        "  --writable DIR      directory of the saved state and caches\n"
+        "  --writable DIR      directory of the saved state and caches (must be writable)\n"
+        "  --assets DIR        folder of the game's assets (default: the built one)\n"
+        "  --jvm-option OPT    one more option for the JVM (e.g. -Xcheck:jni); may repeat\n"
         "  --map N             play map N straight from the menu, driven by --script, and print a report\n"
         "  --script FILE       input of the --map run: lines '<frame> press|release left|right|jump|shoot|auto'\n"
         "  --seed S            seed of the random source for the --map run (default 1)\n");
@@ -70,6 +100,18 @@ bool parseSize(const char* text, int* width, int* height)
     return true;
 }
 
+// A whole decimal number in min..max; false for signs, spaces, junk or overflow.
+bool parseCount(const char* text, unsigned long min, unsigned long max, unsigned long* out)
+{
+    if (text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno == ERANGE || *end != '\0' || value < min || value > max) return false;
+    *out = static_cast<unsigned long>(value);
+    return true;
+}
+
 // Returns 0 to go on, otherwise the exit code (1 bad usage, -1 help shown).
 int parseOptions(int argc, char** argv, Options* options)
 {
@@ -80,14 +122,16 @@ int parseOptions(int argc, char** argv, Options* options)
             options->headless = true;
         } else if (arg == "--no-java") {
             options->noJava = true;
+        } else if (arg == "--fast") {
+            options->fast = true;
         } else if (arg == "--frames" && hasValue) {
-            char* end = nullptr;
-            const long frames = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || frames < 0) {
-                std::fprintf(stderr, "game_desktop: bad frame count '%s'\n", argv[i]);
+            unsigned long frames = 0;
+            if (!parseCount(argv[++i], 0, kMaxFrames, &frames)) {
+                std::fprintf(stderr, "game_desktop: bad frame count '%s' (a whole number 0..%lu)\n", argv[i],
+                    kMaxFrames);
                 return 1;
             }
-            options->frames = frames;
+            options->frames = static_cast<long>(frames);
         } else if (arg == "--size" && hasValue) {
             if (!parseSize(argv[++i], &options->width, &options->height)) {
                 std::fprintf(stderr, "game_desktop: bad size '%s' (expected WxH)\n", argv[i]);
@@ -99,6 +143,20 @@ int parseOptions(int argc, char** argv, Options* options)
             options->lang = argv[++i];
         } else if (arg == "--writable" && hasValue) {
             options->writable = argv[++i];
+            options->writableGiven = true;
+            if (options->writable.empty()) {
+                std::fprintf(stderr, "game_desktop: --writable needs a directory, not an empty name\n");
+                return 1;
+            }
+        } else if (arg == "--assets" && hasValue) {
+            options->assets = argv[++i];
+            if (options->assets.empty()) {
+                std::fprintf(stderr, "game_desktop: --assets needs a directory, not an empty name\n");
+                return 1;
+            }
+            if (options->assets.back() != '/') options->assets += '/';
+        } else if (arg == "--jvm-option" && hasValue) {
+            options->jvmOptions.push_back(argv[++i]);
         } else if ((arg == "--map" || arg == "--seed") && hasValue) {
             char* end = nullptr;
             const unsigned long value = std::strtoul(argv[++i], &end, 10);
@@ -125,10 +183,56 @@ int parseOptions(int argc, char** argv, Options* options)
     return 0;
 }
 
-void startJava(bool scriptedRun)
+// Writes, syncs and removes a small file: a directory that exists but takes no writes would otherwise run
+// the whole game with nothing saved.
+bool probeWritable(const std::string& dir, std::string* why)
+{
+    const std::string probe = dir + ".write-probe-" + std::to_string(::getpid());
+    FILE* f = std::fopen(probe.c_str(), "wb");
+    bool ok = f && std::fputs("probe", f) >= 0 && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    if (!ok) *why = std::strerror(errno);
+    if (f && std::fclose(f) != 0 && ok) {
+        ok = false;
+        *why = std::strerror(errno);
+    }
+    std::remove(probe.c_str());
+    return ok;
+}
+
+// Asset folder and writable directory, checked before anything starts: one clear error instead of a run
+// that logs a failure per missing file or saves nothing. Returns 0 or the exit code.
+int prepareFolders(const Options& options)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isDirectoryExist(options.assets)) {
+        std::fprintf(stderr, "game_desktop: the assets folder '%s' does not exist (build the game_assets target "
+                             "or give --assets DIR)\n", options.assets.c_str());
+        return 1;
+    }
+    files->addSearchPath(options.assets);
+    std::string dir = options.writableGiven ? options.writable : files->getWritablePath();
+    if (dir.back() != '/') dir += '/';
+    if (!files->createDirectory(dir)) {
+        std::fprintf(stderr, "game_desktop: cannot create the writable directory '%s'\n", dir.c_str());
+        return 1;
+    }
+    std::string why;
+    if (!probeWritable(dir, &why)) {
+        std::fprintf(stderr, "game_desktop: the writable directory '%s' takes no writes (%s); nothing could be "
+                             "saved\n", dir.c_str(), why.c_str());
+        return 1;
+    }
+    files->setWritablePath(dir);
+    return 0;
+}
+
+void startJava(bool scriptedRun, const std::vector<std::string>& extraOptions)
 {
     engine::JavaVMHost::Config config;
     config.classPath.push_back(RUNGUN_DEFAULT_JAR);
+    // The launcher ends on SIGINT/SIGTERM itself (store checkpointed); the JVM must not take those signals.
+    config.options.push_back("-Xrs");
+    config.options.insert(config.options.end(), extraOptions.begin(), extraOptions.end());
     // A scripted run must repeat exactly: the Java side answers before its call returns, never after a delay.
     if (scriptedRun) {
         config.options.push_back("-Drungun.script.default.thread=caller");
@@ -173,8 +277,8 @@ unsigned long runWindowed(const Options& options, harness::ScriptedRun* run)
     // The first frame counts as one whole interval, so its schedules see a real dt.
     auto last = Clock::now() - interval;
     unsigned long ran = 0;
-    while (!director->isEnded() && (options.frames < 0 || ran < static_cast<unsigned long>(options.frames)) &&
-           !(run && run->finished())) {
+    while (!stopRequested() && !director->isEnded() &&
+           (options.frames < 0 || ran < static_cast<unsigned long>(options.frames)) && !(run && run->finished())) {
         engine::GLView* view = director->getOpenGLView();
         if (view) {
             view->pollEvents();
@@ -197,6 +301,30 @@ unsigned long runWindowed(const Options& options, harness::ScriptedRun* run)
     return ran;
 }
 
+// Fixed 1/60 s steps; an unbounded run without --fast sleeps to the frame rate instead of spinning a core.
+unsigned long runHeadless(const Options& options)
+{
+    engine::Director* director = engine::Director::getInstance();
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    const bool paced = options.frames < 0 && !options.fast;
+    auto next = Clock::now();
+    unsigned long ran = 0;
+    while (!stopRequested() && !director->isEnded() &&
+           (options.frames < 0 || ran < static_cast<unsigned long>(options.frames))) {
+        if (engine::GLView* view = director->getOpenGLView()) view->pollEvents();
+        director->mainLoop(1.f / 60.f);
+        ++ran;
+        if (!paced) continue;
+        next += interval;
+        const auto now = Clock::now();
+        // After a long stall, restart the pace rather than running a burst of catch-up frames.
+        if (now - next > interval * 15) next = now;
+        std::this_thread::sleep_until(next);
+    }
+    return ran;
+}
+
 bool saveScreenshot(engine::GLView* view, bool headless, const std::string& path)
 {
     if (!view) {
@@ -211,21 +339,11 @@ bool saveScreenshot(engine::GLView* view, bool headless, const std::string& path
 
 int main(int argc, char** argv)
 {
+    installStopHandlers();
     Options options;
     const int parsed = parseOptions(argc, argv, &options);
     if (parsed != 0) return parsed < 0 ? 0 : parsed;
-
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->addSearchPath(RUNGUN_DEFAULT_ASSETS_DIR);
-    if (!options.writable.empty()) {
-        std::string dir = options.writable;
-        if (dir.back() != '/') dir += '/';
-        if (!files->createDirectory(dir)) {
-            std::fprintf(stderr, "game_desktop: cannot create the writable directory '%s'\n", dir.c_str());
-            return 1;
-        }
-        files->setWritablePath(dir);
-    }
+    if (const int failed = prepareFolders(options)) return failed;
     if (!options.lang.empty()) engine::Device::setLanguageCodeOverride(options.lang);
 
     std::optional<harness::InputScript> script;
@@ -237,7 +355,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!options.noJava) startJava(options.map >= 0);
+    if (!options.noJava) startJava(options.map >= 0, options.jvmOptions);
     rungun_app_init(engine::JniHelper::getEnv(), nullptr);
     AppDelegate* delegate = AppDelegate::getInstance();
     delegate->initGLContextAttrs();
@@ -261,7 +379,7 @@ int main(int argc, char** argv)
 
     unsigned long ran = 0;
     if (run && options.headless) {
-        while (!run->finished() && !director->isEnded()) {
+        while (!run->finished() && !director->isEnded() && !stopRequested()) {
             run->beforeFrame();
             director->mainLoop(1.f / 60.f);
             run->afterFrame();
@@ -269,8 +387,7 @@ int main(int argc, char** argv)
             if (!run->playScreen() && ran > 600) break;
         }
     } else if (options.headless) {
-        engine::HeadlessLoop loop(1.f / 60.f);
-        ran = options.frames < 0 ? loop.runUntilEnded(~0u) : loop.run(static_cast<unsigned int>(options.frames));
+        ran = runHeadless(options);
     } else {
         ran = runWindowed(options, run.get());
     }
@@ -281,8 +398,10 @@ int main(int argc, char** argv)
     }
     if (run) std::printf("%s", run->report().toText().c_str());
     std::printf("game_desktop: %lu frames, %lu updates\n", ran, AppManager::getInstance()->getUpdateCount());
+    if (stopRequested()) std::printf("game_desktop: stopped by %s\n", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM");
     std::fflush(stdout);
     if (!director->isEnded()) director->end();
+    // The saved state goes into the store's main file, so the next run starts from it alone.
     engine::UserDefault::getInstance()->closeStore();
     return status;
 }

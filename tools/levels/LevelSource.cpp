@@ -242,6 +242,7 @@ private:
                 !number(line, "rotation", &rotation, false, 0))
                 return false;
             Object& o = add("trap", 8, px(x), px(y), px(width), px(height));
+            if (kind == 1) paint(px(x), px(x + width), px(y), px(y + height), TILE_HAZARD);
             prop(o, "subType", "int", std::to_string(static_cast<int>(kind)));
             if (rotation != 0) {
                 std::ostringstream r;

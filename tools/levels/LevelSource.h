@@ -6,7 +6,7 @@
 namespace levels {
 
 /// Scenery tiles of the level tileset (gid = index + 1; 0 is an empty cell).
-enum Tile { TILE_NONE = 0, TILE_GRASS, TILE_DIRT, TILE_WALL, TILE_LEDGE, TILE_SPRING, TILE_STONE, TILE_ARENA, TILE_COUNT = 7 };
+enum Tile { TILE_NONE = 0, TILE_GRASS, TILE_DIRT, TILE_WALL, TILE_LEDGE, TILE_SPRING, TILE_STONE, TILE_ARENA, TILE_HAZARD, TILE_COUNT = 8 };
 
 /// One custom property of a level object, with the Tiled type it is written as.
 struct Property {

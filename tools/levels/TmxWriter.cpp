@@ -84,6 +84,7 @@ bool writeTilesetPicture(const std::string& path)
         {220, 200, 40},  // spring pad
         {90, 96, 104},   // stone
         {150, 60, 50},   // arena floor
+        {230, 60, 30},   // hazard: a laser zone
     };
     const int width = TILE_COUNT * kTilePx, height = kTilePx;
     std::vector<uint8_t> rgba(static_cast<size_t>(width * height * 4));

@@ -24,6 +24,7 @@ struct TextureCache::AsyncWorker {
     struct Request {
         std::string name;
         AsyncCallback callback;
+        Image::DecodeLimits limits;
     };
 
     std::thread thread;
@@ -72,7 +73,7 @@ struct TextureCache::AsyncWorker {
             if (!FileUtils::getInstance()->getContents(request.name, &bytes)) {
                 ENGINE_LOGE(TAG, "async '%s': file not found", request.name.c_str());
                 image.reset();
-            } else if (!image->initWithImageData(bytes.data(), bytes.size(), request.name)) {
+            } else if (!image->initWithImageData(bytes.data(), bytes.size(), request.name, request.limits)) {
                 image.reset();
             }
             std::string name = std::move(request.name);
@@ -152,13 +153,18 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key)
 
 void TextureCache::addImageAsync(const std::string& name, AsyncCallback callback)
 {
+    addImageAsync(name, std::move(callback), Image::ASSET_LIMITS);
+}
+
+void TextureCache::addImageAsync(const std::string& name, AsyncCallback callback, const Image::DecodeLimits& limits)
+{
     if (Texture2D* cached = getTextureForKey(name)) {
         if (callback) callback(cached);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(_worker->mutex);
-        _worker->queue.push_back({name, std::move(callback)});
+        _worker->queue.push_back({name, std::move(callback), limits});
     }
     _worker->start();
     _worker->wake.notify_one();

@@ -1,6 +1,9 @@
 // The six levels as the build ships them in its assets tree, read the way the play screen reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,4 +77,61 @@ TEST_P(ShippedLevelsTest, PassesTheLevelChecker)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShippedLevelsTest, ::testing::Values(1, 2, 3, 4, 5, 6));
+} // namespace
+
+namespace {
+struct MapSummary {
+    float width = 0;
+    int enemies = 0, traps = 0, zones = 0, carriers = 0, revivals = 0;
+};
+
+TEST(ShippedLevels, TheSixMapsUseEveryKindAndGrowHarder)
+{
+    const std::vector<std::string> saved = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->setSearchPaths({testenv::binaryDir() + "assets/"});
+    std::set<std::pair<int, int>> used; // (type, kind); kind 0 for the types without one
+    std::vector<MapSummary> maps;
+    for (int level = 1; level <= 6; ++level) {
+        std::vector<ObjectGame*> records = ParserTmx::getDataLevel(level);
+        MapSummary m;
+        engine::TMXTiledMap* scenery = ParserTmx::getBGLevel(level);
+        ASSERT_NE(scenery, nullptr);
+        m.width = scenery->getContentSize().width;
+        for (const ObjectGame* r : records) {
+            const bool kinded = r->getType() > OBJECT_SPRING && r->getType() != OBJECT_BOSS && r->getType() != OBJECT_TURN_MARKER;
+            used.insert({r->getType(), kinded ? r->getSubType() : 0});
+            m.enemies += r->getType() == OBJECT_ENEMY;
+            m.revivals += r->getType() == OBJECT_ENEMY ? std::max(0, r->getLife() - 1) : 0;
+            m.traps += r->getType() == OBJECT_TRAP;
+            m.zones += r->getType() == OBJECT_ITEM && r->getSubType() == ITEM_BATTLE_ZONE;
+            m.carriers += r->getType() == OBJECT_ITEM && r->getSubType() == ITEM_CALL_CARRIER;
+        }
+        maps.push_back(m);
+        ParserTmx::releaseAll(records);
+        SCOPED_TRACE(level);
+        EXPECT_GE(m.zones, 1) << "every map has a battle zone";
+        EXPECT_GE(m.carriers, 1) << "every map calls the supply carrier";
+    }
+    engine::FileUtils::getInstance()->setSearchPaths(saved);
+    engine::AutoreleasePool::current()->clear();
+
+    std::set<std::pair<int, int>> expected = {{OBJECT_LAND, 0}, {OBJECT_BRICK, 0}, {OBJECT_BOX, 0}, {OBJECT_PLAYER, 0},
+                                              {OBJECT_SPRING, 0}, {OBJECT_MOVING_LAND, 1}, {OBJECT_MOVING_LAND, 2},
+                                              {OBJECT_BOSS, 0}, {OBJECT_TURN_MARKER, 0}};
+    for (int kind : {0, 1, 2, 3, 4, 5, 10, 11}) expected.insert({OBJECT_ENEMY, kind});
+    for (int kind = 1; kind <= 5; ++kind) expected.insert({OBJECT_TRAP, kind});
+    for (int kind = -4; kind <= 9; ++kind) {
+        if (kind != 0) expected.insert({OBJECT_ITEM, kind});
+    }
+    std::vector<std::pair<int, int>> missing;
+    std::set_difference(expected.begin(), expected.end(), used.begin(), used.end(), std::back_inserter(missing));
+    for (const auto& m : missing) ADD_FAILURE() << "no map uses type " << m.first << " kind " << m.second;
+
+    for (size_t i = 1; i < maps.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_GT(maps[i].width, maps[i - 1].width) << "each map is longer than the one before";
+        EXPECT_GT(maps[i].enemies, maps[i - 1].enemies) << "and holds more enemies";
+        EXPECT_GE(maps[i].traps + maps[i].revivals, maps[i - 1].traps + maps[i - 1].revivals);
+    }
+}
 } // namespace

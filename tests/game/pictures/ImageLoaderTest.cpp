@@ -255,6 +255,16 @@ TEST_F(ImageLoaderTest, ACachedFileThatDoesNotDecodeIsDropped)
     settle();
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(path)) << "the next request downloads it anew";
+
+    // A downloaded picture wider than the network cap (2048) is refused the same way.
+    const std::string wideUrl = _server.baseUrl() + "/wide.png";
+    const std::string widePath = ImageLoader::getFullPathFromUrl(wideUrl, true);
+    std::ofstream(widePath, std::ios::binary) << pngBytes(2049, 1, 9, _dir);
+    Sprite* wide = spriteInScene();
+    ImageLoader::loadImage(wideUrl, wide, Size(110.f, 110.f), SCALE_FIT);
+    settle();
+    EXPECT_EQ(wide->getTexture(), nullptr);
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(widePath));
 }
 
 TEST_F(ImageLoaderTest, OneDownloadAtATimeNewestFirst)

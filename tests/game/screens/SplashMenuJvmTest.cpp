@@ -20,6 +20,7 @@
 #include "res/Res.h"
 #include "screens/MenuScreen.h"
 #include "screens/SelectMapScreen.h"
+#include "screens/ShopScreen.h"
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
 #include "services/FIRHelper.h"
@@ -253,19 +254,30 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
     launchToMenu();
     engine::AudioRecorder::clear();
     clearCalls();
-    const Vec2 taps[] = {{300, 150}, {450, 150}, {600, 150}, {900, 150}};
+    const Vec2 taps[] = {{300, 150}, {450, 150}, {600, 150}};
     for (const Vec2& at : taps) {
         tap(at.x, at.y);
         step(1);
     }
-    EXPECT_EQ(audioCalls("playEffect").size(), 4u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 3u);
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
-    ASSERT_NE(menu(), nullptr) << "upgrade and shop stay on the menu for now";
+    ASSERT_NE(menu(), nullptr) << "upgrade stays on the menu for now";
+
+    // The shop button clicks and opens the coin shop above the menu; its back button returns to the menu.
+    tap(900, 150);
+    step(1);
+    EXPECT_EQ(audioCalls("playEffect").size(), 4u);
+    auto* shop = dynamic_cast<ShopScreen*>(current());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 2u);
+    shop->back();
+    step(2);
+    ASSERT_NE(menu(), nullptr);
 
     clearCalls();
     tap(600, 450);
     step(1);
-    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 6u);
     EXPECT_NE(dynamic_cast<SelectMapScreen*>(current()), nullptr) << "play opens the map selection";
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"AdsHelper.hideBanner()", "AdsHelper.showBanner(1)"}));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Image.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +33,8 @@ public:
     /// then calls `callback` there with the texture (null on failure). A cached name calls back at
     /// once. Requests are served in order.
     void addImageAsync(const std::string& name, AsyncCallback callback);
+    /// The same, decoding within other caps (Image::NETWORK_LIMITS for downloaded pictures).
+    void addImageAsync(const std::string& name, AsyncCallback callback, const Image::DecodeLimits& limits);
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();

@@ -108,9 +108,17 @@ public final class Script {
         final int status = getInt(call + ".status", defaultStatus);
         final long delayMs = Math.max(0, getInt(call + ".delayMs", getInt("default.delayMs", (int) defaultDelayMs)));
         final String mode = get(call + ".thread", get("default.thread", defaultThread));
+        deliver(call, mode, delayMs, () -> deliver.accept(status));
+    }
+
+    /**
+     * Runs {@code answer} the way {@code mode} says ({@code caller}, {@code java}, {@code held} or {@code none}),
+     * after {@code delayMs}; for stand-ins that work out their answer themselves. {@code call} names the thread.
+     */
+    public static void deliver(String call, String mode, long delayMs, Runnable answer) {
         Runnable run = () -> {
             pause(delayMs);
-            deliver.accept(status);
+            answer.run();
         };
         switch (mode) {
         case "none":
