@@ -17,6 +17,7 @@
 #include "frame/BaseLayer.h"
 #include "frame/BaseScreen.h"
 #include "frame/MyTexture.h"
+#include "frame/Toast.h"
 #include "services/ImageLoader.h"
 #include "services/ManagerImageLoader.h"
 
@@ -336,7 +337,7 @@ void ApplicationManager::onBackPress()
 
 void ApplicationManager::finishApp() { engine::Director::getInstance()->end(); }
 
-void ApplicationManager::onShowHintExit() {}
+void ApplicationManager::onShowHintExit() { Toast::show(this, "Press back again to exit", 1.5f); }
 
 void ApplicationManager::addtrans()
 {

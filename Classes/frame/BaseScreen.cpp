@@ -7,6 +7,7 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "frame/Progress.h"
 #include "utils/Util.h"
 
 namespace {
@@ -35,7 +36,7 @@ void BaseScreen::onUpdate(float)
     }
 }
 
-void BaseScreen::hideBusyIndicator() {}
+void BaseScreen::hideBusyIndicator() { Progress::hide(); }
 
 void BaseScreen::enableControl()
 {
