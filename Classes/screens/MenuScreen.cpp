@@ -10,6 +10,7 @@
 #include "frame/BaseLayer.h"
 #include "screens/SelectMapScreen.h"
 #include "screens/ShopScreen.h"
+#include "screens/UpgradeScreen.h"
 #include "services/AdvHelper.h"
 #include "services/GameHelper.h"
 #include "services/ImageLoader.h"
@@ -197,8 +198,12 @@ void MenuScreen::sound(engine::Sprite* sprite)
     app->setSoundOn_Off(false);
 }
 
-// The upgrade screen is not in the game yet: its button only clicks.
-void MenuScreen::upgrade() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void MenuScreen::upgrade()
+{
+    AppManager* app = AppManager::getInstance();
+    app->playSoundEff(kSoundClick);
+    app->switchScreen(UpgradeScreen::create());
+}
 
 void MenuScreen::shop()
 {

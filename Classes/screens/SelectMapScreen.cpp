@@ -12,6 +12,8 @@
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
 #include "gameplay/PlayScreen.h"
+#include "screens/ShopScreen.h"
+#include "screens/UpgradeScreen.h"
 #include "services/AdvHelper.h"
 #include "services/GameHelper.h"
 #include "utils/GameConstants.h"
@@ -252,9 +254,18 @@ void SelectMapScreen::sound(engine::Sprite* sprite)
     app->setSoundOn_Off(false);
 }
 
-// The upgrade screen and the shop are not in the game yet: their buttons only click.
-void SelectMapScreen::upgrade() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void SelectMapScreen::upgrade()
+{
+    AppManager* app = AppManager::getInstance();
+    app->playSoundEff(kSoundClick);
+    app->switchScreen(UpgradeScreen::create());
+}
 
-void SelectMapScreen::buyCoin() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void SelectMapScreen::buyCoin()
+{
+    AppManager* app = AppManager::getInstance();
+    app->playSoundEff(kSoundClick);
+    app->switchScreen(ShopScreen::create());
+}
 
-void SelectMapScreen::shop() { AppManager::getInstance()->playSoundEff(kSoundClick); }
+void SelectMapScreen::shop() { buyCoin(); }

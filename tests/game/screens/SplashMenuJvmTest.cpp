@@ -21,6 +21,7 @@
 #include "screens/MenuScreen.h"
 #include "screens/SelectMapScreen.h"
 #include "screens/ShopScreen.h"
+#include "screens/UpgradeScreen.h"
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
 #include "services/FIRHelper.h"
@@ -254,19 +255,28 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
     launchToMenu();
     engine::AudioRecorder::clear();
     clearCalls();
-    const Vec2 taps[] = {{300, 150}, {450, 150}, {600, 150}};
+    const Vec2 taps[] = {{300, 150}, {450, 150}};
     for (const Vec2& at : taps) {
         tap(at.x, at.y);
         step(1);
     }
-    EXPECT_EQ(audioCalls("playEffect").size(), 3u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 2u);
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
-    ASSERT_NE(menu(), nullptr) << "upgrade stays on the menu for now";
+    ASSERT_NE(menu(), nullptr);
 
-    // The shop button clicks and opens the coin shop above the menu; its back button returns to the menu.
+    // The upgrade and shop buttons click and open their screens above the menu; their back buttons return.
+    tap(600, 150);
+    step(1);
+    EXPECT_EQ(audioCalls("playEffect").size(), 3u);
+    auto* upgrade = dynamic_cast<UpgradeScreen*>(current());
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 2u);
+    upgrade->back();
+    step(2);
+    ASSERT_NE(menu(), nullptr);
     tap(900, 150);
     step(1);
-    EXPECT_EQ(audioCalls("playEffect").size(), 4u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 5u);
     auto* shop = dynamic_cast<ShopScreen*>(current());
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(AppManager::getInstance()->getScreens().size(), 2u);
@@ -277,7 +287,7 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
     clearCalls();
     tap(600, 450);
     step(1);
-    EXPECT_EQ(audioCalls("playEffect").size(), 6u);
+    EXPECT_EQ(audioCalls("playEffect").size(), 7u);
     EXPECT_NE(dynamic_cast<SelectMapScreen*>(current()), nullptr) << "play opens the map selection";
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"AdsHelper.hideBanner()", "AdsHelper.showBanner(1)"}));
 }
