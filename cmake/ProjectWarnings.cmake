@@ -9,7 +9,7 @@ endfunction()
 # Build-time tools run during the build itself; they wrap third-party code (stb) that the sanitizers flag,
 # and a sanitizer stop there would fail the build rather than a test.
 function(rungun_no_sanitize target)
-    if(RUNGUN_SANITIZE)
+    if(RUNGUN_SANITIZE OR RUNGUN_TSAN OR RUNGUN_FUZZ)
         target_compile_options(${target} PRIVATE -fno-sanitize=all)
         target_link_options(${target} PRIVATE -fno-sanitize=all)
     endif()

@@ -17,6 +17,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/GLViewEGL.h"
@@ -26,6 +27,7 @@
 #include "frame/AppDelegate.h"
 #include "frame/AppInitHook.h"
 #include "frame/AppManager.h"
+#include "services/ManagerImageLoader.h"
 
 namespace {
 
@@ -401,6 +403,9 @@ int main(int argc, char** argv)
     if (stopRequested()) std::printf("game_desktop: stopped by %s\n", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM");
     std::fflush(stdout);
     if (!director->isEnded()) director->end();
+    // The picture queue and the transfers in flight end before the process does: no thread outlives the game.
+    if (ManagerImageLoader::instance) ManagerImageLoader::instance->destroy();
+    engine::HttpClient::destroyInstance();
     // The saved state goes into the store's main file, so the next run starts from it alone.
     engine::UserDefault::getInstance()->closeStore();
     return status;

@@ -76,11 +76,12 @@ struct TextureCache::AsyncWorker {
             } else if (!image->initWithImageData(bytes.data(), bytes.size(), request.name, request.limits)) {
                 image.reset();
             }
-            std::string name = std::move(request.name);
-            AsyncCallback callback = std::move(request.callback);
-            Director::getInstance()->getScheduler()->runOnMainThread([name, callback, image]() {
-                TextureCache::getInstance()->finishAsync(name, callback, image.get());
-            });
+            // Everything moves into the main-thread task: the callback's captures (often a Ref that keeps its
+            // owner alive) must be destroyed on the main thread, never here after the task already ran.
+            Director::getInstance()->getScheduler()->runOnMainThread(
+                [name = std::move(request.name), callback = std::move(request.callback), image = std::move(image)]() {
+                    TextureCache::getInstance()->finishAsync(name, callback, image.get());
+                });
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 busy = false;
