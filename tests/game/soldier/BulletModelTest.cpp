@@ -17,6 +17,7 @@
 #include "gameplay/BulletModel.h"
 #include "gameplay/BulletPool.h"
 #include "utils/GameConstants.h"
+#include "widgets/MySprite.h"
 
 using namespace engine;
 
@@ -557,5 +558,49 @@ INSTANTIATE_TEST_SUITE_P(Frames, BulletAspectTest,
                                            // Tall: y scales by 0.8, the radius is half the scaled height.
                                            AspectCase{"tall", 1200.f, 900.f, 9.6f, Size(60.f, 19.2f)}),
                          [](const ::testing::TestParamInfo<AspectCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+struct PictureCase {
+    bool isMain;
+    int type;
+    int image;
+    /// The texture rectangle when only a cell is shown, else empty.
+    Rect cell;
+};
+
+TEST_F(BulletTest, EachKindShowsItsPicture)
+{
+    const PictureCase cases[] = {
+        {true, WEAPON_F, 67, {}},  {true, WEAPON_L, 68, {}},  {true, WEAPON_M, 69, {}},
+        {true, WEAPON_A, 70, {}},  {true, WEAPON_R, 71, {}},  {true, WEAPON_B, 72, {}},
+        {true, BULLET_M_FRAGMENT, 69, {}},
+        {false, 0, 74, {}},        {false, -1, 118, Rect(0.f, 0.f, 71.f, 55.f)},
+        {false, 1, 7, {}},         {false, 2, 7, {}},         {false, 3, 7, {}},
+        {false, 4, 7, {}},         {false, 5, 18, {}},        {false, 6, 17, {}},
+        {false, 7, 16, {}},        {false, 8, 7, Rect(0.f, 0.f, 100.f, 100.f)},
+        {false, 9, 7, {}},         {false, 10, 13, {}},       {false, 11, 7, {}},
+        {false, 12, 6, {}},        {false, 13, 7, {}},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.isMain) + "/" + std::to_string(c.type));
+        BulletModel* bullet = BulletModel::create(c.isMain, c.type, 1, 0.f);
+        ASSERT_NE(bullet, nullptr);
+        Texture2D* texture = MySprite::getTexttureCacle(c.image);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture, bullet->getTexture());
+        if (c.cell.size.width > 0.f) {
+            EXPECT_EQ(c.cell, bullet->getTextureRect());
+        }
+        // Boss bullets 8 and 9 carry their sparks, 12 its fire trail, 13 its spinning copy.
+        const bool carries = !c.isMain && (c.type == 8 || c.type == 9 || c.type == 12 || c.type == 13);
+        EXPECT_EQ(carries ? 1u : 0u, bullet->getChildrenCount());
+    }
+    // Types outside the tables get no picture.
+    EXPECT_EQ(nullptr, BulletModel::create(true, 40, 1, 0.f)->getTexture());
+    EXPECT_EQ(nullptr, BulletModel::create(false, 14, 1, 0.f)->getTexture());
+}
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "gameplay/BulletModel.h"
 #include "gameplay/MainModel.h"
 #include "utils/GameConstants.h"
+#include "widgets/MySprite.h"
 
 using namespace engine;
 
@@ -79,6 +80,10 @@ TEST_F(MainModelTest, ANewSoldierShowsIdleCellEightWithItsBodyAndLives)
     EXPECT_EQ(WEAPON_F, main->getBulletType());
     ASSERT_NE(main->getGunSprite(), nullptr);
     EXPECT_EQ(main->getBodySprite(), main->getGunSprite()->getParent());
+    EXPECT_NEAR(56.7f, main->getGunSprite()->getPositionX(), 1e-4f);
+    EXPECT_NEAR(43.05f, main->getGunSprite()->getPositionY(), 1e-4f);
+    EXPECT_EQ(Vec2(40.5f, 61.5f), main->getShieldSprite()->getPosition());
+    EXPECT_EQ(Vec2(40.5f, 61.5f), main->getBodySprite()->getPosition());
     EXPECT_FALSE(main->getShieldSprite()->isVisible());
 
     PhysicsBody* body = main->getPhysicsBody();
@@ -210,12 +215,13 @@ TEST_F(MainModelTest, EachWeaponSetsItsFireIntervalAndSound)
         int level;
         int cooldown;
         const char* sound;
+        int gun;
     };
     const Case cases[] = {
-        {WEAPON_F, 1, 27, "sound/bullet1.wav"}, {WEAPON_F, 3, 23, "sound/bullet1.wav"},
-        {WEAPON_L, 4, 27, "sound/bullet2.wav"}, {WEAPON_M, 1, 27, "sound/bullet3.wav"},
-        {WEAPON_A, 2, 26, "sound/bullet4.mp3"}, {WEAPON_A, 3, 22, "sound/bullet4.mp3"},
-        {WEAPON_R, 1, 55, "sound/bullet5.mp3"}, {WEAPON_B, 4, 15, "sound/bullet6.mp3"},
+        {WEAPON_F, 1, 27, "sound/bullet1.wav", 126}, {WEAPON_F, 3, 23, "sound/bullet1.wav", 126},
+        {WEAPON_L, 4, 27, "sound/bullet2.wav", 127}, {WEAPON_M, 1, 27, "sound/bullet3.wav", 128},
+        {WEAPON_A, 2, 26, "sound/bullet4.mp3", 124}, {WEAPON_A, 3, 22, "sound/bullet4.mp3", 124},
+        {WEAPON_R, 1, 55, "sound/bullet5.mp3", 129}, {WEAPON_B, 4, 15, "sound/bullet6.mp3", 125},
     };
     ground();
     for (const Case& c : cases) {
@@ -224,6 +230,7 @@ TEST_F(MainModelTest, EachWeaponSetsItsFireIntervalAndSound)
         MainModel* main = place();
         main->eatItem(c.weapon + 1);
         EXPECT_EQ(c.weapon, main->getBulletType());
+        EXPECT_EQ(MySprite::getTexttureCacle(c.gun), main->getGunSprite()->getTexture());
         AudioRecorder::clear();
         main->shoot();
         EXPECT_EQ(c.cooldown, main->getFireCooldown());
@@ -386,6 +393,11 @@ TEST_F(MainModelTest, WalkingLeftStopsAtTheWorldsEdgeAndAScreenBehindTheFarthest
     EXPECT_EQ(90, moves);
     EXPECT_NEAR(40.f, main->getPositionX(), 1e-3f);
     EXPECT_EQ(670, main->getMaxX());
+    // Exactly 5 from the edge still walks.
+    main->setPosition(Vec2(45.5f, kStandY));
+    EXPECT_TRUE(main->setMove(-1));
+    main->setPosition(Vec2(45.f, kStandY));
+    EXPECT_FALSE(main->setMove(-1));
 
     // A screen width behind the farthest point: allowed while x - half width > maxX - 1200.
     main->setPosition(Vec2(2100.f, kStandY));
@@ -426,7 +438,7 @@ TEST_F(MainModelTest, MaxXDoesNotGrowWhileDisabledOrRiding)
     EXPECT_EQ(1707, main->getMaxX());
     // Only the land's x counts: 600 > 1707 - 1200 lets it walk back, 500 does not.
     EXPECT_TRUE(main->setMove(-1));
-    land->setPositionX(500.f);
+    land->setPositionX(507.f);
     EXPECT_FALSE(main->setMove(-1));
     land->setPositionX(508.f);
     EXPECT_TRUE(main->setMove(-1));
@@ -451,7 +463,9 @@ TEST_F(MainModelTest, PushingIntoAWallTurnsAndAnimatesButDoesNotMove)
         // The walk cycle starts: cell 0 at once, the next cell three ticks later.
         tick(main, 1);
         EXPECT_EQ(0, main->getFrameIndex());
-        tick(main, 3);
+        tick(main, 2);
+        EXPECT_EQ(0, main->getFrameIndex());
+        tick(main, 1);
         EXPECT_EQ(1, main->getFrameIndex());
         // Walking away from the wall works.
         EXPECT_TRUE(main->setMove(-side));
@@ -497,6 +511,7 @@ TEST_F(MainModelTest, ARevivePutsTheSoldierBackAtTheSafePointWithWeaponFAndTheSh
     step(5);
     main->eatItem(ITEM_WEAPON_A);
     ASSERT_EQ(WEAPON_A, main->getBulletType());
+    main->jump(true);
     // Touched from the right: the revive lands 25 pixels to the left of the safe point.
     main->beShoot(1, Vec2(700.f, kStandY), 0);
     EXPECT_EQ(2, main->getHealth());
@@ -514,6 +529,7 @@ TEST_F(MainModelTest, ARevivePutsTheSoldierBackAtTheSafePointWithWeaponFAndTheSh
     EXPECT_FALSE(main->isDead());
     EXPECT_TRUE(main->isVisible());
     EXPECT_NEAR(575.f, main->getPositionX(), 1e-3f);
+    EXPECT_FALSE(main->isJumping());
     EXPECT_EQ(WEAPON_F, main->getBulletType());
     EXPECT_EQ(3, main->getBulletLevel());
     EXPECT_GT(main->getShieldTime(), 200);
@@ -586,7 +602,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Enemy bullet: at the safe point.
         HitCase{"bullet", 2, 900.f, 700.f, 600.f},
         // Touch: 25 pixels away from the attacker.
-        HitCase{"touch_from_right", 0, 900.f, 700.f, 575.f}, HitCase{"touch_from_left", 0, 900.f, 300.f, 625.f}),
+        HitCase{"touch_from_right", 0, 900.f, 700.f, 575.f}, HitCase{"touch_from_left", 0, 900.f, 300.f, 625.f},
+        HitCase{"touch_at_safe_point", 0, 900.f, 600.f, 625.f}),
     [](const ::testing::TestParamInfo<HitCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MainModelTest, TheSafePointIsKeptWhileDeadShieldedOrRiding)
@@ -616,8 +633,12 @@ TEST_F(MainModelTest, StandingStillTheFirstIdleCycleRunsThroughCellsOneToEleven)
     MainModel* main = place();
     std::vector<int> cells;
     int firstChange = -1;
+    int lastTick = 0;
     for (int i = 1; i <= 150; ++i) {
         tick(main, 1);
+        // The tick counts 1, 2, ... 60 and starts again at 0.
+        EXPECT_EQ(lastTick == 60 ? 0 : lastTick + 1, main->getFrameTick()) << i;
+        lastTick = main->getFrameTick();
         if (main->getFrameIndex() != (cells.empty() ? 0 : cells.back())) {
             if (firstChange < 0) firstChange = i;
             cells.push_back(main->getFrameIndex());
@@ -638,9 +659,31 @@ TEST_F(MainModelTest, StandingStillTheFirstIdleCycleRunsThroughCellsOneToEleven)
         run.insert(main->getFrameIndex());
     }
     EXPECT_EQ((std::set<int>{0, 1, 2, 3, 4, 5, 6}), run);
-    main->setMove(0);
+    EXPECT_FALSE(main->setMove(0));
     tick(main, 1);
     EXPECT_EQ(8, main->getFrameIndex());
+    EXPECT_EQ(MainModel::getMainFrameRect(8), main->getBodySprite()->getTextureRect());
+}
+
+TEST_F(MainModelTest, TheGunWobblesOnEveryOtherIdleStepButNotDuringTheRecoil)
+{
+    ground();
+    MainModel* main = place();
+    Sprite* gun = main->getGunSprite();
+    std::vector<std::pair<int, float>> changes;
+    float last = gun->getRotation();
+    for (int i = 1; i <= 40; ++i) {
+        tick(main, 1);
+        if (gun->getRotation() != last) changes.emplace_back(main->getFrameTick(), gun->getRotation());
+        last = gun->getRotation();
+    }
+    // Idle steps every 6 ticks; the gun tilts on the steps that are not a multiple of 12, alternating sides.
+    const std::vector<std::pair<int, float>> expected = {{6, -2.f}, {18, 2.f}, {30, -2.f}};
+    EXPECT_EQ(expected, changes);
+    main->shoot();
+    const float during = gun->getRotation();
+    main->setEffGun();
+    EXPECT_EQ(during, gun->getRotation());
 }
 
 TEST_F(MainModelTest, AJumpShowsCellThirteenAndSpinsAt1200DegreesASecond)
@@ -651,6 +694,7 @@ TEST_F(MainModelTest, AJumpShowsCellThirteenAndSpinsAt1200DegreesASecond)
     main->jump(true);
     tick(main, 1);
     EXPECT_EQ(13, main->getFrameIndex());
+    EXPECT_EQ(0, main->getFrameTick());
     EXPECT_EQ(MainModel::getMainFrameRect(13), main->getBodySprite()->getTextureRect());
     tick(main, 3);
     EXPECT_NEAR(60.f, main->getBodySprite()->getRotation(), 1e-3f);
@@ -678,6 +722,29 @@ TEST_F(MainModelTest, ItemsChangeTheWeaponOrAddALife)
     // The heart burst removes itself after 2 s.
     step(125);
     EXPECT_EQ(children, main->getChildrenCount());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainModelTest, TheBloodBurstIsKeptAndRestartedForEveryDeath)
+{
+    ground();
+    MainModel* main = place();
+    step(3);
+    main->beShoot(1, Vec2(700.f, kStandY), 2);
+    Node* blood = main->getChildByTag(6);
+    ASSERT_NE(blood, nullptr);
+    tick(main, 80);
+    ASSERT_FALSE(main->isDead());
+    tick(main, 125); // past the shield
+    EXPECT_EQ(blood, main->getChildByTag(6));
+    main->beShoot(1, Vec2(700.f, kStandY), 2);
+    EXPECT_EQ(blood, main->getChildByTag(6));
+    int bursts = 0;
+    for (Node* child : main->getChildren()) bursts += child->getTag() == 6 ? 1 : 0;
+    EXPECT_EQ(1, bursts);
 }
 
 } // namespace
