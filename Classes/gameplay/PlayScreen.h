@@ -22,6 +22,8 @@ class Touch;
 
 class EnemyModel;
 class InfiniteParallaxNode;
+class ItemModel;
+class LandModel;
 class MainModel;
 class MenuItemLabelEx;
 class ObjectGame;
@@ -142,10 +144,22 @@ public:
     /// Rewrites the HUD counters from AppManager's coins and the player's lives.
     void updateHudLabels();
 
-    // Contact rules.
+    // Contact rules (PlayScreenContacts.cpp).
     bool onContactBegin(engine::PhysicsContact& contact);
     bool onContactPreSolve(engine::PhysicsContact& contact, engine::PhysicsContactPreSolve& solve);
     void onContactSeperate(engine::PhysicsContact& contact);
+    /// The effect of an item the player touched; the item then leaves the world.
+    void handleEatItem(ItemModel* item);
+    /// A hit on the player (kind 0 a touch, 1 the death wall, 2 an enemy bullet); a rider is first put back
+    /// into the world layer.
+    void handleMainBeShoot(int damage, const engine::Vec2& point, int kind);
+    void handleEnemyBeShoot(EnemyModel* enemy, int damage);
+    /// Mounting a moving land: the player becomes the land's child (tag 9) at the same place on the screen.
+    void addToMLand(LandModel* land, bool withLanding);
+    /// Leaving it: back into the world layer (tag 10) at the same place on the screen.
+    void removeFromMLand();
+    /// The sparkle burst where an item was eaten (one burst, tag 4 in the world layer, moved and restarted).
+    void setEffectEatCoin(const engine::Vec2& point);
 
     /// The player's place in the world layer: its position, or, while it rides a moving land, the land's
     /// position shifted by the player's place on it.
@@ -197,6 +211,15 @@ protected:
     static engine::PhysicsWorld* physicsWorld();
     /// The physics world's speed, 1 when there is none.
     float physicsSpeed() const;
+    /// The player's place in the world layer as the contact rules see it: its position, or, while it rides
+    /// a moving land, where it stands on top of the land.
+    engine::Vec2 contactPlace() const;
+    /// Where the player is in scene coordinates: its body as last simulated, else its node.
+    engine::Vec2 mainScenePlace() const;
+    /// The contact's two points in the world layer's space.
+    void contactPoints(const engine::PhysicsContact& contact, engine::Vec2& pa, engine::Vec2& pb) const;
+    /// A side touch of a block sets a wall on that side when the player's feet are 10 or more below its top.
+    void applyWallRule(engine::Node* block, const engine::Vec2& pa, const engine::Vec2& q);
     void setHeldFlag(int index, bool held);
     bool heldFlag(int index) const;
     void clearKeyBindings();
@@ -234,3 +257,6 @@ protected:
     std::vector<int> mCreatedChunks;
     int mRemovedChunks = 0;
 };
+
+/// The "+n" label of coins eaten at `point`; it rises and removes itself. The caller adds it to the world layer.
+engine::Label* displayEatCoin(const engine::Vec2& point, int amount);
