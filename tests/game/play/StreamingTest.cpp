@@ -1,4 +1,5 @@
 // The level's build and its streaming by chunks of 1200 map pixels.
+#include <algorithm>
 #include <vector>
 
 #include "ParserData/ObjectGame.h"
@@ -19,6 +20,12 @@ std::vector<int> chunksLeftInGroup()
         if (record->getType() == 11) out.push_back(ObjectGameGroup::firstChunk(record));
     }
     return out;
+}
+
+bool listed(PlayScreen* play, engine::Node* node)
+{
+    const auto& nodes = play->getListNode();
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
 }
 
 engine::Node* nodeAt(float x, float width)
@@ -65,6 +72,7 @@ TEST_F(StreamingTest, WalkingForwardCreatesAheadAndRemovesThreeBehindButNeverGoe
     engine::Node* endsInChunk1 = nodeAt(1150.f, 100.f); // 1150 + 100 reaches chunk 1
     engine::Node* inChunk2 = nodeAt(2500.f, 100.f);
     for (engine::Node* node : {inChunk0, endsInChunk1, inChunk2}) play_->addStreamed(node);
+    inChunk0->retain(); // read after its removal
 
     play_->updateMap(2399);
     EXPECT_EQ(play_->getIdxMap(), 1);
@@ -72,11 +80,16 @@ TEST_F(StreamingTest, WalkingForwardCreatesAheadAndRemovesThreeBehindButNeverGoe
     play_->updateMap(2400);
     EXPECT_EQ(play_->getIdxMap(), 2);
     EXPECT_EQ(play_->getCreatedChunks(), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(play_->getListNode().size(), 3u) << "nothing is removed before chunk 3";
+    for (engine::Node* node : {inChunk0, endsInChunk1, inChunk2})
+        EXPECT_TRUE(listed(play_, node)) << "nothing is removed before chunk 3";
 
     play_->updateMap(3600);
     EXPECT_EQ(play_->getCreatedChunks(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(play_->getListNode(), (std::vector<engine::Node*>{endsInChunk1, inChunk2}));
+    EXPECT_FALSE(listed(play_, inChunk0));
+    EXPECT_EQ(inChunk0->getParent(), nullptr);
+    inChunk0->release();
+    EXPECT_TRUE(listed(play_, endsInChunk1));
+    EXPECT_TRUE(listed(play_, inChunk2));
     EXPECT_EQ(play_->getRemovedChunkCount(), 1);
 
     play_->updateMap(100); // walking back
@@ -113,7 +126,8 @@ TEST_F(StreamingTest, AWideFrameStreamsInMapPixels)
     play_->updateMap(1800); // map x 3600: chunk 3
     EXPECT_EQ(play_->getIdxMap(), 3);
     EXPECT_EQ(play_->getCreatedChunks(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(play_->getListNode(), (std::vector<engine::Node*>{mapChunk1}));
+    EXPECT_FALSE(listed(play_, mapChunk0));
+    EXPECT_TRUE(listed(play_, mapChunk1));
 }
 
 TEST_F(StreamingTest, ThePlayerStartsAtItsRecordScaledLikeEveryObjectAndRevivesThere)
