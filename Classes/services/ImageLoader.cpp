@@ -216,6 +216,11 @@ void ImageLoader::setCallbackImageExit()
 
 void ImageLoader::clearNodeCallback()
 {
+    // The target's hooks belong to its newest job: an older job letting go must not clear them, or a
+    // recycled cell built outside the scene would never learn that it entered and never show its picture.
+    auto it = target ? currentJobs().find(target) : currentJobs().end();
+    const bool ownsHooks = it == currentJobs().end() || it->second == this;
+    if (target && !heldTargets.empty() && !ownsHooks) heldTargets.clear();
     if (target && !heldTargets.empty()) {
         if (auto* layer = dynamic_cast<BaseLayer*>(target)) {
             layer->onBaselayerEnter(nullptr);

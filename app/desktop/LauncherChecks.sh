@@ -34,12 +34,16 @@ stop_after() {
     local signal="$1" seconds="$2" dir="$tmp/$1"; shift 2
     "$launcher" "${run[@]}" --writable "$dir" "$@" >"$tmp/out" 2>"$tmp/err" &
     local pid=$!
+    # Signalled only once the game runs (its store exists): a signal before main() would meet the shell's
+    # ignored SIGINT of background jobs, not the launcher's handler.
+    local waited=0
+    while [ ! -s "$dir/UserDefault.sqlite" ] && [ "$waited" -lt 1200 ]; do sleep 0.05; waited=$((waited + 1)); done
     sleep "$seconds"
     kill -s "$signal" "$pid"
-    local waited=0
-    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 200 ]; do sleep 0.05; waited=$((waited + 1)); done
+    waited=0
+    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 600 ]; do sleep 0.05; waited=$((waited + 1)); done
     if kill -0 "$pid" 2>/dev/null; then
-        fail "SIG$signal did not end the run within 10 s"
+        fail "SIG$signal did not end the run within 30 s"
         kill -s KILL "$pid"
     fi
     wait "$pid"

@@ -305,6 +305,18 @@ TEST_F(ImageLoaderTest, TwoQuickLoadsOnOneSpriteShowOnlyTheSecond)
     ImageLoader::loadImage(_server.baseUrl() + "/second.png", recycled, Size(8.f, 8.f), SCALE_FIT);
     settle();
     EXPECT_TRUE(shows(recycled, ImageLoader::getFullPathFromUrl(second, false)));
+
+    // A cell built outside the scene and refilled before it enters: the older job letting go of the sprite
+    // keeps the newer job's hooks, so the newer one learns that the sprite entered and shows its picture.
+    TestHttpServer third;
+    ASSERT_TRUE(third.start([this](const TestHttpServer::Request&) { return ok(pngBytes(8, 8, 90, _dir), 100); }));
+    Sprite* offScene = Sprite::create();
+    ImageLoader::loadImage(third.baseUrl() + "/a.png", offScene, Size(8.f, 8.f), SCALE_FIT);
+    ImageLoader::loadImage(third.baseUrl() + "/b.png", offScene, Size(8.f, 8.f), SCALE_FIT);
+    _scene->addChild(offScene);
+    settle();
+    EXPECT_TRUE(shows(offScene, ImageLoader::getFullPathFromUrl(third.baseUrl() + "/b.png", false)));
+    third.stop();
 }
 
 TEST_F(ImageLoaderTest, ATargetThatLeftTheSceneGetsNothingButTheFileStays)

@@ -1,15 +1,20 @@
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "BridgeJvmTest.h"
 #include "TestEnv.h"
+#include "TestHttpServer.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -220,6 +225,34 @@ TEST_F(MenuRunTest, MenuShowsBackdropLogoSixButtonsAndTheGamesStrip)
     }
 }
 
+TEST_F(MenuRunTest, SplashPictureStripAndCellsSitWhereTheyBelong)
+{
+    launch();
+    engine::Sprite* splash = nullptr;
+    for (engine::Node* child : current()->getLayer()->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTexture() == MySprite::getTexttureCacle(39)) splash = sprite;
+    }
+    ASSERT_NE(splash, nullptr) << "the splash shows picture 39";
+    EXPECT_EQ(splash->getPosition(), Vec2(600, 360));
+
+    step(65);
+    ASSERT_NE(menu(), nullptr);
+    engine::TableView* strip = menu()->getTable();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getPosition(), Vec2(255, 200));
+    EXPECT_EQ(strip->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(strip->getViewSize(), engine::Size(690, 200));
+    ASSERT_FALSE(strip->getUsedCells().empty());
+    engine::Node* cell = strip->getUsedCells().at(0);
+    engine::Node* name = cell->getChildByTag(MenuScreen::kTagCellName);
+    engine::Node* picture = cell->getChildByTag(MenuScreen::kTagCellPicture);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(name->getPosition(), Vec2(100, 30));
+    EXPECT_EQ(picture->getPosition(), Vec2(100, 95));
+}
+
 TEST_F(MenuRunTest, SoundButtonSwapsItsPictureAndTheSwitchSurvivesARestart)
 {
     launchToMenu();
@@ -231,6 +264,7 @@ TEST_F(MenuRunTest, SoundButtonSwapsItsPictureAndTheSwitchSurvivesARestart)
     EXPECT_EQ(pictureOf(soundButton)->getTexture(), MySprite::getTexttureCacle(137));
     EXPECT_FALSE(AppManager::getInstance()->soundIsPlay());
     EXPECT_EQ(audioCalls("pauseBackgroundMusic").size(), 1u);
+    EXPECT_TRUE(audioCalls("playEffect").empty()) << "switching the sound off clicked";
 
     relaunch();
     step(65);
@@ -261,6 +295,11 @@ TEST_F(MenuRunTest, ButtonsClickAndCallTheirBridges)
         step(1);
     }
     EXPECT_EQ(audioCalls("playEffect").size(), 2u);
+    for (const engine::AudioRecorder::Call& call : engine::AudioRecorder::calls()) {
+        if (call.name != "playEffect") continue;
+        ASSERT_FALSE(call.args.empty());
+        EXPECT_EQ(call.args[0], Res::getSound(11)) << "the click is sound 11";
+    }
     EXPECT_EQ(allCalls(), (std::vector<std::string>{"GameHelper.shareApp()", "GameHelper.rate()"}));
     ASSERT_NE(menu(), nullptr);
 
@@ -336,6 +375,81 @@ TEST_F(MenuRunTest, RecycledCellsShowTheNameOfTheirNewGame)
     step(1);
     EXPECT_EQ(calls("GameHelper.openWeb"),
               (std::vector<std::string>{"GameHelper.openWeb(\"https://example.com/g4\")"}));
+}
+
+// The strip's pictures come from a real local server: each cell shows its game's downloaded picture, fitted
+// into 110 x 110 around (100, 95) of the cell.
+TEST_F(MenuRunTest, StripShowsDownloadedPictures)
+{
+    testenv::TestHttpServer server;
+    const uint8_t reds[] = {250, 0, 0};
+    const uint8_t greens[] = {0, 250, 0};
+    std::map<std::string, std::string> pictures;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> rgba(220 * 110 * 4);
+        for (size_t p = 0; p < rgba.size(); p += 4) {
+            rgba[p] = reds[i];
+            rgba[p + 1] = greens[i];
+            rgba[p + 2] = i == 2 ? 250 : 0;
+            rgba[p + 3] = 255;
+        }
+        auto* image = new engine::Image();
+        image->initWithRawData(rgba.data(), 220, 110, false);
+        const std::string file = testenv::makeTempDir("strip-png") + "p.png";
+        image->saveToPng(file);
+        image->release();
+        std::vector<uint8_t> bytes;
+        engine::FileUtils::getInstance()->getContents(file, &bytes);
+        pictures["/p" + std::to_string(i) + ".png"] = std::string(bytes.begin(), bytes.end());
+    }
+    ASSERT_TRUE(server.start([&pictures](const testenv::TestHttpServer::Request& r) {
+        testenv::TestHttpServer::Reply reply;
+        auto it = pictures.find(r.path);
+        if (it == pictures.end()) {
+            reply.status = 404;
+        } else {
+            reply.body = it->second;
+        }
+        return reply;
+    }));
+    std::string games;
+    for (int i = 0; i < 3; ++i)
+        games += "G" + std::to_string(i) + ",https://example.com/g" + std::to_string(i) + "," + server.baseUrl() + "/p" +
+                 std::to_string(i) + ".png;";
+    scriptSet("FIRDatabaseHelper.config.linkMoreGame", games);
+    launchToMenu();
+    engine::TableView* strip = menu()->getTable();
+    ASSERT_NE(strip, nullptr);
+    auto pictureOfCell = [strip](int i) -> engine::Sprite* {
+        for (engine::TableViewCell* cell : strip->getUsedCells()) {
+            if (cell->getIdx() == i)
+                return dynamic_cast<engine::Sprite*>(cell->getChildByTag(MenuScreen::kTagCellPicture));
+        }
+        return nullptr;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allShown = [&]() {
+        for (int i = 0; i < 3; ++i) {
+            engine::Sprite* picture = pictureOfCell(i);
+            if (!picture || !picture->getTexture()) return false;
+        }
+        return true;
+    };
+    while (!allShown() && std::chrono::steady_clock::now() < until) {
+        step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(allShown());
+    EXPECT_EQ(server.requestCount(), 3u);
+    const std::vector<uint8_t> rgba = drawnFrame();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(pictureOfCell(i)->getScaleX(), 0.5f) << "220 x 110 fitted into 110 x 110";
+        // The cell's picture centre on the screen: strip at (255, 200), cells 230 wide, picture at (100, 95).
+        const std::vector<uint8_t> p = pixelAt(rgba, Vec2(255.f + 230.f * i + 100.f, 295.f));
+        EXPECT_EQ(p[0], reds[i]);
+        EXPECT_EQ(p[1], greens[i]);
+    }
 }
 
 // A screen that covers the menu and is finished again, as the map, upgrade and shop screens will.

@@ -4,6 +4,7 @@
 #include "BridgeJvmTest.h"
 #include "engine/base/LogCapture.h"
 #include "engine/data/UserDefault.h"
+#include "engine/platform/JniHelper.h"
 #include "services/AdvHelper.h"
 
 using bridgetest::BridgeJvmTest;
@@ -279,9 +280,17 @@ TEST_F(BridgeJvmTest, InitLoadsTheSavedWaterfallAndPreloadsTheNetworkTriedNext)
     EXPECT_EQ(AdvHelper::_listShowFull, (std::vector<int>{2, 0}));
     EXPECT_EQ(AdvHelper::_countShowAds, 20);
     EXPECT_TRUE(AdvHelper::_isShowDailyGift);
-    const std::vector<std::string> expected = {
-        "AdsHelper.init(\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\")",
-        "FIRDatabaseHelper.getConfigAds()", "AdsHelper.loadFullIfNeed(2)"};
+    // The test build gives the four ad settings distinct values, so a swap of two arguments shows.
+    const std::vector<std::string> units = {RUNGUN_ADS_BANNER_UNIT, RUNGUN_ADS_FULL_UNIT, RUNGUN_ADS_GIFT_UNIT,
+                                            RUNGUN_ADS_APP_ID};
+    for (size_t i = 0; i < units.size(); ++i) {
+        for (size_t j = i + 1; j < units.size(); ++j) ASSERT_NE(units[i], units[j]) << "settings " << i << ", " << j;
+    }
+    const std::string init = std::string("AdsHelper.init(\"\", \"") + RUNGUN_ADS_BANNER_UNIT + "\", \"\", \"" +
+                             RUNGUN_ADS_FULL_UNIT + "\", \"" + RUNGUN_ADS_GIFT_UNIT + "\", \"\", \"\", \"\", \"" +
+                             RUNGUN_ADS_APP_ID + "\", \"\", \"\")";
+    const std::vector<std::string> expected = {init, "FIRDatabaseHelper.getConfigAds()",
+                                               "AdsHelper.loadFullIfNeed(2)"};
     EXPECT_EQ(allCalls(), expected);
 }
 
@@ -302,6 +311,64 @@ TEST_F(BridgeJvmTest, EmptySavedWaterfallPreloadsNetworkZeroAndFallsBackToOneThe
               (std::vector<std::string>{"AdsHelper.showAdFull(0, false)", "AdsHelper.showAdFull(1, false)"}));
     EXPECT_EQ(AdvHelper::_listShowFull, (std::vector<int>{1, 0}));
     EXPECT_EQ(full.full, (std::vector<Outcome>{{0, 1}}));
+}
+
+TEST_F(BridgeJvmTest, ARefusedVideoDoesNotTakeTheDelegate)
+{
+    AdvHelper::setStepShowFull("0", false);
+    RecordingGiftDelegate first;
+    scriptSet("AdsHelper.showGift.thread", "none"); // the first video's answer is still to come
+    ASSERT_EQ(AdvHelper::showGift(&first), 0);
+    AdvHelper::_countShowAds = -1; // quota used up: the next ask is refused
+    RecordingGiftDelegate refused;
+    EXPECT_EQ(AdvHelper::showGift(&refused), -1);
+    EXPECT_EQ(AdvHelper::mGiftDelegate, &first);
+    AdvHelper::onShowGift(5, 0);
+    EXPECT_TRUE(refused.gifts.empty()) << "the refused asker heard the other video's result";
+    EXPECT_EQ(first.gifts, (std::vector<Outcome>{{5, 0}}));
+}
+
+TEST_F(BridgeJvmTest, AFailedNativeAdWithNoListFallsBackToNetworkOneThenZero)
+{
+    ASSERT_TRUE(AdvHelper::_listShowNative.empty());
+    scriptSet("AdsHelper.showNative.status", "0");
+    AdvHelper::_ShowNative(true, 3);
+    settle();
+    EXPECT_EQ(calls("AdsHelper.showNative"),
+              (std::vector<std::string>{"AdsHelper.showNative(0, 3)", "AdsHelper.showNative(1, 0)"}));
+    EXPECT_EQ(AdvHelper::_listShowNative, (std::vector<int>{1, 0}));
+}
+
+TEST_F(BridgeJvmTest, BannerResultsReachTheBannerDelegateOnly)
+{
+    RecordingAdvDelegate fullAsker;
+    RecordingAdvDelegate bannerAsker;
+    AdvHelper::setStepShowFull("0", false);
+    scriptSet("AdsHelper.showAdFull.thread", "none");
+    AdvHelper::showFull(&fullAsker, false);
+    scriptSet("AdsHelper.showBanner.network", "4");
+    scriptSet("AdsHelper.showBanner.status", "2");
+    AdvHelper::showBanner(1, &bannerAsker);
+    settle();
+    EXPECT_EQ(bannerAsker.banner, (std::vector<Outcome>{{2, 4}}));
+    EXPECT_TRUE(bannerAsker.full.empty());
+    EXPECT_TRUE(fullAsker.banner.empty());
+}
+
+TEST_F(BridgeJvmTest, JavaSwitchesAdsOnWithOneAndOffWithAnythingElse)
+{
+    struct Case {
+        int value;
+        bool on;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}, Case{1, true}}) {
+        AdvHelper::enableAds(!c.on);
+        ASSERT_EQ(engine::JniHelper::callStaticVoidMethod("com/games/helper/ads/AdsHelper", "enableAds", "(I)V",
+                                                          c.value),
+                  engine::JniCallStatus::Ok);
+        settle();
+        EXPECT_EQ(AdvHelper::_IsShowAds, c.on) << "enableAds(" << c.value << ")";
+    }
 }
 
 } // namespace
