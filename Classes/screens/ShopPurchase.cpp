@@ -50,15 +50,17 @@ void ShopPurchase::restore()
     // A stale copy of the pending pack from the store's backup could credit a pack twice.
     store()->addProtectedKey(kKeyPendingPack);
     const int saved = store()->getIntegerForKey(kKeyPendingPack, 0);
-    if (!isStorePack(saved)) {
-        // A value no purchase writes: drop it so the shop is not locked by it.
-        if (saved != 0) store()->deleteValueForKey(kKeyPendingPack);
-        mPendingPack = 0;
-        return;
+    mPendingPack = 0;
+    if (isStorePack(saved)) {
+        mPendingPack = saved;
+        IAHelper::restorePurchase(this);
+        ENGINE_LOGI(kTag, "awaiting the store's answer for pack %d of an earlier launch", saved);
+    } else if (saved != 0) {
+        // A value no purchase writes: dropped, so the shop is not locked by it.
+        store()->deleteValueForKey(kKeyPendingPack);
     }
-    mPendingPack = saved;
-    IAHelper::restorePurchase(this);
-    ENGINE_LOGI(kTag, "awaiting the store's answer for pack %d of an earlier launch", saved);
+    // An answer that reached the last launch but not its next frame.
+    IAHelper::replaySavedAnswers();
 }
 
 bool ShopPurchase::start(int pack)

@@ -20,7 +20,8 @@ public:
     static ShopPurchase* getInstance();
 
     /// At start: a pack saved as pending by an earlier launch is awaited again and this handler takes the bridge's
-    /// delegate slot, so the store's redelivered answer is credited.
+    /// delegate slot, so the store's redelivered answer is credited; answers the last launch received but did not
+    /// handle before it ended are handed over again.
     void restore();
     /// Starts the store purchase of pack 1 to 3. False (nothing started) for another pack or while a pack is
     /// pending, and when the Java method cannot be found (the pack is cleared again).

@@ -26,4 +26,16 @@ public:
     /// The answer as the Java side gives it, on the main thread: type 0 and 2 reach onResult, every other type
     /// onResultWithConsume, of the delegate registered now; with none it is dropped.
     static void onPurchase(int type, int result, const std::string& first, const std::string& second);
+
+    /// Saved list of answers that reached the game and were not yet handed to a delegate: the store forgets an
+    /// answer once the game took it, so one caught by a kill before the next frame would be lost. Entries hold the
+    /// type and result only (the texts carry the receipt and are never stored).
+    static constexpr const char* kKeySavedAnswers = "key_save_iap_answers";
+    /// At start, after the delegate is registered: every saved answer is handed over again on the next frame
+    /// (with empty texts) and then forgotten.
+    static void replaySavedAnswers();
+    /// Any thread: saves an answer before it is handed to the main thread; returns its entry id.
+    static std::string saveAnswer(int type, int result);
+    /// Removes the saved entry `id`, once its answer was handed to the delegate.
+    static void forgetAnswer(const std::string& id);
 };

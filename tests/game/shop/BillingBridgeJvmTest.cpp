@@ -3,6 +3,7 @@
 
 #include "ShopRunTest.h"
 #include "engine/base/LogCapture.h"
+#include "engine/data/UserDefault.h"
 #include "services/IADelegate.h"
 #include "services/IAHelper.h"
 
@@ -135,6 +136,39 @@ TEST_F(BillingBridgeTest, TheStoreRedeliversAnAnswerItStillOwesWhenItConnects)
     // Delivered once: a second connection owes nothing.
     EXPECT_EQ(connectStore(),
               0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BillingBridgeTest, SavedAnswersAreHandedOverAgainOnceAndBadEntriesAreSkipped)
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setStringForKey(IAHelper::kKeySavedAnswers, "junk;:1:1;x:1;y:1:z;old-1:1:1;old-2:0:2");
+    RecordingIADelegate delegate;
+    IAHelper::restorePurchase(&delegate);
+    IAHelper::replaySavedAnswers();
+    EXPECT_TRUE(delegate.heard.empty()) << "handed over on the next frame";
+    step(1);
+    ASSERT_EQ(delegate.heard.size(), 2u);
+    EXPECT_TRUE(delegate.heard[0].consume);
+    EXPECT_EQ(delegate.heard[0].result, 1);
+    EXPECT_EQ(delegate.heard[0].first, "") << "the receipt texts are never saved";
+    EXPECT_FALSE(delegate.heard[1].consume);
+    EXPECT_EQ(delegate.heard[1].result, 2);
+    EXPECT_EQ(store->getStringForKey(IAHelper::kKeySavedAnswers, "gone"), "gone");
+    IAHelper::replaySavedAnswers();
+    step(1);
+    EXPECT_EQ(delegate.heard.size(), 2u);
+
+    // A live answer is saved until its frame hands it over.
+    answerFromJava(1, 1, "secret", "secret");
+    EXPECT_NE(store->getStringForKey(IAHelper::kKeySavedAnswers, "").find(":1:1;"), std::string::npos);
+    EXPECT_EQ(store->getStringForKey(IAHelper::kKeySavedAnswers, "").find("secret"), std::string::npos);
+    step(1);
+    EXPECT_EQ(delegate.heard.size(), 3u);
+    EXPECT_EQ(store->getStringForKey(IAHelper::kKeySavedAnswers, "gone"), "gone");
 }
 
 } // namespace

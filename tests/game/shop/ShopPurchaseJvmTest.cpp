@@ -161,27 +161,32 @@ TEST_F(ShopPurchaseTest, WithoutTheJavaMethodNoAnswerWillComeAndTheShopStaysOpen
 }
 
 struct KillCase {
+    const char* what;
     const char* status;
+    const char* thread; // of the store's answer in the killed launch
     int credited;
+    bool owed;          // the store still owes the answer after the kill
 };
 
-void PrintTo(const KillCase& c, std::ostream* os) { *os << c.status; }
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.what; }
 
 class ShopKillTest : public ShopPurchaseTest, public ::testing::WithParamInterface<KillCase> {};
 
-// A launch is killed after the Java call and before the store's answer; the store delivers the answer at the next
-// launch, which credits it once; a third launch finds nothing owed and nothing pending.
-TEST_P(ShopKillTest, AKillAfterTheJavaCallAndTheAnswerRedeliveredAfterTheRestartCreditOnce)
+// A launch is killed after the Java call: before the store's answer (the store delivers it at the next launch), or
+// after the answer reached the game but before its next frame (the game kept it). The next launch credits it once;
+// a third launch finds nothing owed and nothing pending.
+TEST_P(ShopKillTest, AKillAfterTheJavaCallAndTheAnswerAfterTheRestartCreditOnce)
 {
     const KillCase c = GetParam();
     const std::string ledger = "-Drungun.script.BillingHelper.ledger=" + ledgerPath();
-    const ProbeRun killed = probe({"launch", "shop", "buy:3", "kill"}, true,
-                                  {ledger, "-Drungun.script.BillingHelper.purchaseWithConsume.thread=held",
-                                   std::string("-Drungun.script.BillingHelper.purchaseWithConsume.status=") + c.status});
+    const ProbeRun killed =
+        probe({"launch", "shop", "buy:3", "kill"}, true,
+              {ledger, std::string("-Drungun.script.BillingHelper.purchaseWithConsume.thread=") + c.thread,
+               std::string("-Drungun.script.BillingHelper.purchaseWithConsume.status=") + c.status});
     EXPECT_TRUE(killed.killed) << killed.out;
     EXPECT_EQ(killed.out, "called pending=3\n");
     EXPECT_EQ(readBack(), (Saved{0, 3}));
-    EXPECT_NE(ledgerText(), "") << "the store owes the answer";
+    EXPECT_EQ(ledgerText() != "", c.owed);
 
     const ProbeRun restarted = probe({"launch", "await", "print"}, true, {ledger});
     EXPECT_EQ(restarted.exitCode, 0) << restarted.out;
@@ -193,7 +198,11 @@ TEST_P(ShopKillTest, AKillAfterTheJavaCallAndTheAnswerRedeliveredAfterTheRestart
     EXPECT_EQ(readBack(), (Saved{c.credited, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ShopKillTest, ::testing::Values(KillCase{"paid", 5000}, KillCase{"cancelled", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ShopKillTest,
+    ::testing::Values(KillCase{"paid, answered after the restart", "paid", "held", 5000, true},
+                      KillCase{"cancelled, answered after the restart", "cancelled", "held", 0, true},
+                      KillCase{"paid, answered before the kill, not yet handled", "paid", "caller", 5000, false}));
 
 TEST_F(ShopPurchaseTest, APackPendingFromAnEarlierLaunchIsCreditedByTheAnswerOfThisOne)
 {
