@@ -17,6 +17,8 @@ struct RunConfig {
     uint32_t seed = 1;
     /// The run ends after this many frames of play at the latest; below 0 it runs until the run ends.
     long maxFrames = 3600;
+    /// A loss ends the run when its lose dialog opens; false lets the script answer the dialog.
+    bool stopAtLoseDialog = true;
 };
 
 /// What a run did. `endState`: "running" (frames ran out), "won", "lost", "left" (the screen ended without

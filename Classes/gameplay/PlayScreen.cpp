@@ -206,25 +206,13 @@ void PlayScreen::handleGameover()
     ++mCountFrame;
     if (mCountFrame != kGameoverEndingAt) return;
     AppManager* app = AppManager::getInstance();
-    // The lose and win dialogs are not in the game yet: both endings go straight back to the map selection.
     if (mResult == -1) {
         app->playSoundEff(kSoundLose);
-        ENGINE_LOGI(kTag, "map %d lost; back to the map selection", mLevel);
-        backMenu();
+        runEffectLose();
     } else if (mResult == 1) {
         app->playSoundEff(kSoundWin);
-        app->completeLevel();
-        ENGINE_LOGI(kTag, "map %d won; back to the map selection", mLevel);
-        backMenu();
+        handleWin();
     }
-}
-
-void PlayScreen::pause()
-{
-    if (physicsSpeed() == 0.f) return;
-    AppManager::getInstance()->playSoundEff(11);
-    ENGINE_LOGI(kTag, "pause: the pause dialog is not in the game yet; back to the map selection");
-    backMenu();
 }
 
 void PlayScreen::addWall()

@@ -133,8 +133,23 @@ public:
     /// Helpers that nothing calls.
     void setMove(bool toRight);
     void mainJump();
-    /// The HUD's pause button. The pause dialog is not in the game yet: the run ends through backMenu.
+    /// The HUD's pause button: only while playing and the world runs; stops the world and the director and
+    /// shows the pause dialog.
     void pause();
+
+    // Endings (PlayScreenEndings.cpp).
+    /// The 0.2 s white flash that leads into handleLose; the flash is one of the screen's scene nodes, so a
+    /// run left meanwhile takes it, and its pending step, away.
+    void runEffectLose();
+    /// The lose dialog (world and director stopped), or straight back after the fourth continue.
+    void handleLose();
+    /// The win dialog (world stopped, director running, HUD menu off); the next map is unlocked.
+    void handleWin();
+    /// The lose dialog's continue: two lives more and the run goes on.
+    void continueGame();
+    /// Nothing calls it.
+    void runEffectWin();
+    int getCountContinue() const { return mCountContinue; }
 
     // HUD and backdrop.
     void initElementsBG();
