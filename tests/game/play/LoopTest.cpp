@@ -108,25 +108,25 @@ TEST_F(LoopTest, TheCameraFollowsPastTheMiddleAndStandsStillWhileTheDeadPlayerHa
     touchEnd(1, PlayScreen::buttonPosition(PlayScreen::kButtonRight));
 }
 
-TEST_F(LoopTest, TheLastLifeLostEndsTheRunBackInTheMapSelection)
+TEST_F(LoopTest, TheLastLifeLostEndsThePlay)
 {
     app_->switchScreen(SelectMapScreen::create());
     startRun(1);
     toPlay();
     MainModel* main = play_->getMain();
-    play_->retain();
     while (main->getHealth() > 1) {
         main->beShoot(1, main->getPosition(), 2);
         step(200); // past the revive's shield
     }
+    const Vec2 camera = play_->getCamera()->getPosition();
     main->beShoot(1, main->getPosition(), 2);
     step(1);
     EXPECT_EQ(play_->getStateGame(), STATE_GAMEOVER);
     EXPECT_EQ(play_->getResult(), -1);
-    step(2);
-    EXPECT_NE(dynamic_cast<SelectMapScreen*>(app_->getCurrentScreen()), nullptr);
-    EXPECT_EQ(app_->getScreens().size(), 1u);
-    play_->release();
+    EXPECT_EQ(play_->getCamera()->getPosition(), camera);
+    step(30);
+    EXPECT_EQ(app_->getCurrentScreen(), play_);
+    EXPECT_EQ(app_->getDialogs().size(), 1u) << "the lose ending";
 }
 
 TEST_F(LoopTest, TheBackKeyDoesNothingDuringPlay)
