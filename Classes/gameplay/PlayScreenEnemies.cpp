@@ -1,50 +1,44 @@
-// The enemies' and the boss's step of the play loop, the battle zone's end, and the removal of enemies left behind.
-#include "gameplay/PlayScreen.h"
-
-#include <cmath>
+// The enemies' and the boss's step of the play loop, and the removal of enemies left behind.
+#include <vector>
 
 #include "gameplay/EnemyModel.h"
+#include "gameplay/MainModel.h"
+#include "gameplay/PlayScreen.h"
 
 namespace {
-
-// An enemy this far (pixels) from where it started has wandered off for good.
+// An enemy this far from its start (world-layer pixels) has wandered off for good.
 constexpr int kWanderLimit = 4000;
-// A boss's health below this ends the run as won; an enemy's below it waits for its revival.
-constexpr int kAlive = 1;
-constexpr int kRebornDelay = 5;
-
-bool insideZone(const pointStop& zone, float x)
-{
-    return x > static_cast<float>(zone.centerX - zone.halfWidth) && x < static_cast<float>(zone.centerX + zone.halfWidth);
-}
-
+constexpr int kReviveDelay = 5;
 } // namespace
 
 void PlayScreen::updateEnemies(float dt)
 {
-    // updateMain may have just ended the play.
-    if (mStateGame != STATE_PLAY) return;
+    if (mStateGame != STATE_PLAY) return; // the player's step has just ended the play
     const engine::Vec2 p = getMainPlace();
+    // The zone counts in the same units as the walk limit of the player's step.
+    const float halfWidth = mStop.halfWidth * (mMain ? mMain->getScaleX() : worldScaleX());
+    auto insideZone = [this, halfWidth](float x) {
+        return mStop.isActive && x > static_cast<float>(mStop.centerX) - halfWidth &&
+               x < static_cast<float>(mStop.centerX) + halfWidth;
+    };
     int tally = 1;
 
-    // Copied: an enemy's update may fire, die or remove itself, and removals below shrink the list.
-    const std::vector<EnemyModel*> enemies = mListEnemy;
     std::vector<EnemyModel*> kept;
-    kept.reserve(enemies.size());
+    kept.reserve(mListEnemy.size());
+    // The list is copied first: an update may add bullets and coins, never enemies, but removal edits it.
+    const std::vector<EnemyModel*> enemies = mListEnemy;
     for (EnemyModel* enemy : enemies) {
-        const bool alive = enemy->getHealth() >= kAlive || enemy->getLife() > 0;
+        const bool alive = enemy->getHealth() >= 1 || enemy->getLife() > 0;
         if (!alive) {
             enemy->remove();
             continue;
         }
-        if (enemy->getHealth() < kAlive) {
-            enemy->reborn(kRebornDelay);
-        } else {
+        if (enemy->getHealth() < 1)
+            enemy->reborn(kReviveDelay);
+        else
             enemy->update(dt, p);
-        }
-        if (mStop.isActive && insideZone(mStop, enemy->getInitPosition().x)) tally -= 2;
-        const engine::Vec2 offset = enemy->getPosition() - enemy->getInitPosition();
-        if (static_cast<int>(std::sqrt(offset.x * offset.x + offset.y * offset.y)) > kWanderLimit) {
+        if (insideZone(enemy->getInitPosition().x)) tally -= 2;
+        if (static_cast<int>(enemy->getPosition().distance(enemy->getInitPosition())) > kWanderLimit) {
             enemy->remove();
             continue;
         }
@@ -54,13 +48,13 @@ void PlayScreen::updateEnemies(float dt)
 
     if (!mListBoss.empty()) {
         EnemyModel* boss = mListBoss.front();
-        if (boss->getHealth() < kAlive) {
+        if (boss->getHealth() < 1) {
             mResult = 1;
             mStateGame = STATE_GAMEOVER;
             return;
         }
         boss->updateBoss(dt, p);
-        if (mStop.isActive && insideZone(mStop, boss->getPositionX())) tally -= 2;
+        if (insideZone(boss->getPositionX())) tally -= 2;
     }
 
     if (mStop.isActive && tally > 0) {
