@@ -147,6 +147,14 @@ void ScriptedRun::beforeFrame()
         applyStep(mScript.steps[mNextStep]);
         ++mNextStep;
     }
+    if (mConfig.invulnerable) keepShielded();
+}
+
+void ScriptedRun::keepShielded()
+{
+    MainModel* main = mPlay->getMain();
+    // The shield counts down two ticks an update; renewing it a little early keeps it up without a gap.
+    if (main && !main->isDead() && main->getShieldTime() < 20) main->setRebornSheild();
 }
 
 void ScriptedRun::sample()

@@ -284,6 +284,11 @@ void ApplicationManager::addDialog(BaseDialog* dialog, bool dim)
         ENGINE_LOGE(kTag, "addDialog: null dialog");
         return;
     }
+    // A dialog shown twice would leave a second stack entry that no removal ever takes off.
+    if (dialog->getParent() || mListDialog.contains(dialog)) {
+        ENGINE_LOGW(kTag, "addDialog: the dialog is already shown");
+        return;
+    }
     if (mListDialog.empty()) {
         if (mCurrentScreen) mCurrentScreen->disableControl();
         if (dim) addtrans();
@@ -293,10 +298,6 @@ void ApplicationManager::addDialog(BaseDialog* dialog, bool dim)
     }
     mListDialog.pushBack(dialog);
     mFocus = dialog;
-    if (dialog->getParent()) {
-        ENGINE_LOGW(kTag, "addDialog: the dialog is already in a scene");
-        return;
-    }
     addChild(dialog, kZOrderDialog);
 }
 
