@@ -158,9 +158,7 @@ void ScriptedRun::keepAlive()
     MainModel* main = mPlay->getMain();
     if (!main) return;
     while (main->getHealth() < main->getMaxHealth()) main->eatItem(ITEM_LIFE);
-}
-
-void ScriptedRun::sample()
+}void ScriptedRun::sample()
 {
     mReport.coins = AppManager::getInstance()->getCoin();
     mReport.chunksCreated = static_cast<int>(mPlay->getCreatedChunks().size());
