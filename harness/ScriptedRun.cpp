@@ -13,8 +13,10 @@
 #include "engine/platform/GLView.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "gameplay/LoseDialog.h"
 #include "gameplay/MainModel.h"
 #include "gameplay/PlayScreen.h"
+#include "gameplay/WinDialog.h"
 #include "screens/MenuScreen.h"
 #include "screens/SelectMapScreen.h"
 
@@ -145,6 +147,14 @@ void ScriptedRun::beforeFrame()
         applyStep(mScript.steps[mNextStep]);
         ++mNextStep;
     }
+    if (mConfig.invulnerable) keepShielded();
+}
+
+void ScriptedRun::keepShielded()
+{
+    MainModel* main = mPlay->getMain();
+    // The shield counts down two ticks an update; renewing it a little early keeps it up without a gap.
+    if (main && !main->isDead() && main->getShieldTime() < 20) main->setRebornSheild();
 }
 
 void ScriptedRun::sample()
@@ -170,7 +180,11 @@ void ScriptedRun::afterFrame()
     ++mFrame;
     mReport.frames = mFrame;
     if (current && mFrame % kHashEvery == 0) mReport.hashes.push_back(stateHash(mPlay));
-    if (!current) {
+    // A run that ended in its win or lose dialog has ended too: the dialog waits for a person's answer.
+    const bool endingShown = current && mPlay->getStateGame() == STATE_GAMEOVER &&
+                             ((mPlay->getResult() > 0 && WinDialog::mInstance) ||
+                              (mPlay->getResult() < 0 && LoseDialog::mInstance && mConfig.stopAtLoseDialog));
+    if (!current || endingShown) {
         const int result = mPlay->getResult();
         mReport.endState = result > 0 ? "won" : result < 0 ? "lost" : "left";
         mFinished = true;

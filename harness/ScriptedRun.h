@@ -17,6 +17,12 @@ struct RunConfig {
     uint32_t seed = 1;
     /// The run ends after this many frames of play at the latest; below 0 it runs until the run ends.
     long maxFrames = 3600;
+    /// A loss ends the run when its lose dialog opens; false lets the script answer the dialog.
+    bool stopAtLoseDialog = true;
+    /// Test only (no launcher option, nothing in the game's UI): the soldier's revive shield is kept up for the
+    /// whole run, so touches of enemies and enemy bullets cost nothing and a script can reach every boss. Falls
+    /// into the death wall still cost a life, as they do through the shield.
+    bool invulnerable = false;
 };
 
 /// What a run did. `endState`: "running" (frames ran out), "won", "lost", "left" (the screen ended without
@@ -73,6 +79,8 @@ private:
     void startPlay();
     void applyStep(const ScriptStep& step);
     void sample();
+    /// The invulnerability switch: renews the shield before it runs out.
+    void keepShielded();
 
     RunConfig mConfig;
     InputScript mScript;

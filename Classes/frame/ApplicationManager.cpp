@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/network/HttpClient.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
@@ -76,6 +77,14 @@ void ApplicationManager::removeLayer(BaseLayer* layer)
     if (layer && layer->getParent()) layer->removeFromParentAndCleanup(true);
 }
 
+void ApplicationManager::releaseUnusedTextures()
+{
+    // The screen that went may still be alive until the callback that removed it returns (an action or
+    // a touch on its own layer): its pictures are let go at the start of the next frame.
+    engine::Director::getInstance()->getScheduler()->runOnMainThread(
+        [] { engine::TextureCache::getInstance()->removeUnusedTextures(); });
+}
+
 void ApplicationManager::switchScreen(BaseScreen* screen) { switchScreenWithAni(screen, -1, true); }
 
 void ApplicationManager::switchScreenWithAni(BaseScreen* screen) { switchScreenWithAni(screen, 1, true); }
@@ -92,6 +101,7 @@ void ApplicationManager::switchScreenWithAni(BaseScreen* screen, int aniType, bo
         if (mCurrentScreen) {
             removeLayer(mCurrentScreen->getLayer());
             mCurrentScreen->setLayer(nullptr);
+            releaseUnusedTextures();
         }
         mCurrentScreen = screen;
         if (callOnCreate) screen->onCreate();
@@ -144,6 +154,7 @@ void ApplicationManager::endAniHide(engine::Node* layer)
     BaseScreen* first = mListHiding.front();
     if (first && first != mCurrentScreen) first->setLayer(nullptr);
     dropLater(mListHiding, 0);
+    releaseUnusedTextures();
 }
 
 void ApplicationManager::endAniShow(BaseScreen* screen)
@@ -273,6 +284,11 @@ void ApplicationManager::addDialog(BaseDialog* dialog, bool dim)
         ENGINE_LOGE(kTag, "addDialog: null dialog");
         return;
     }
+    // A dialog shown twice would leave a second stack entry that no removal ever takes off.
+    if (dialog->getParent() || mListDialog.contains(dialog)) {
+        ENGINE_LOGW(kTag, "addDialog: the dialog is already shown");
+        return;
+    }
     if (mListDialog.empty()) {
         if (mCurrentScreen) mCurrentScreen->disableControl();
         if (dim) addtrans();
@@ -282,10 +298,6 @@ void ApplicationManager::addDialog(BaseDialog* dialog, bool dim)
     }
     mListDialog.pushBack(dialog);
     mFocus = dialog;
-    if (dialog->getParent()) {
-        ENGINE_LOGW(kTag, "addDialog: the dialog is already in a scene");
-        return;
-    }
     addChild(dialog, kZOrderDialog);
 }
 

@@ -98,6 +98,8 @@ protected:
 private:
     /// Remove with clean-up; the layer's exit runs the screen's onDesTroyLayer.
     void removeLayer(BaseLayer* layer);
+    /// Frees, at the next frame, the textures only the cache still holds (those of a screen that went).
+    static void releaseUnusedTextures();
     template <typename T>
     static void dropLater(engine::Vector<T*>& list, size_t index);
     void stopPictureQueue();

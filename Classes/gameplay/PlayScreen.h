@@ -15,6 +15,7 @@ class Node;
 class PhysicsBody;
 class PhysicsContact;
 class PhysicsContactPreSolve;
+class PhysicsWorld;
 class Sprite;
 class Touch;
 } // namespace engine
@@ -132,8 +133,23 @@ public:
     /// Helpers that nothing calls.
     void setMove(bool toRight);
     void mainJump();
-    /// The HUD's pause button. The pause dialog is not in the game yet: the run ends through backMenu.
+    /// The HUD's pause button: only while playing and the world runs; stops the world and the director and
+    /// shows the pause dialog.
     void pause();
+
+    // Endings (PlayScreenEndings.cpp).
+    /// The 0.2 s white flash that leads into handleLose; the flash is one of the screen's scene nodes, so a
+    /// run left meanwhile takes it, and its pending step, away.
+    void runEffectLose();
+    /// The lose dialog (world and director stopped), or straight back after the fourth continue.
+    void handleLose();
+    /// The win dialog (world stopped, director running, HUD menu off); the next map is unlocked.
+    void handleWin();
+    /// The lose dialog's continue: two lives more and the run goes on.
+    void continueGame();
+    /// Nothing calls it.
+    void runEffectWin();
+    int getCountContinue() const { return mCountContinue; }
 
     // HUD and backdrop.
     void initElementsBG();
@@ -206,6 +222,8 @@ protected:
     /// The scene the world layer is in (the HUD's parent).
     engine::Node* sceneNode() const;
     void addToScene(engine::Node* node, int zOrder);
+    /// The running scene's physics world, or null.
+    static engine::PhysicsWorld* physicsWorld();
     /// The physics world's speed, 1 when there is none.
     float physicsSpeed() const;
     /// The player's place in the world layer as the contact rules see it: its position, or, while it rides

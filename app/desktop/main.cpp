@@ -240,14 +240,14 @@ void startJava(bool scriptedRun, const std::vector<std::string>& extraOptions)
         config.options.push_back("-Drungun.script.default.thread=caller");
         config.options.push_back("-Drungun.script.default.delayMs=0");
     }
-    if (!engine::JavaVMHost::start(config)) {
-        ENGINE_LOGW(kTag, "running without Java");
-        return;
-    }
-    const std::string library = engine::JavaVMHost::libraryPathOf(reinterpret_cast<const void*>(&rungun_app_init));
-    if (library.empty() || !engine::JavaVMHost::loadNativeLibrary(library)) {
-        ENGINE_LOGW(kTag, "the JVM could not bind the game library '%s'", library.c_str());
-    }
+    // The JVM comes up on its own thread while the window, GL and audio do; the first Java call waits for it.
+    engine::JavaVMHost::startInBackground(config, [] {
+        const std::string library =
+            engine::JavaVMHost::libraryPathOf(reinterpret_cast<const void*>(&rungun_app_init));
+        if (library.empty() || !engine::JavaVMHost::loadNativeLibrary(library)) {
+            ENGINE_LOGW(kTag, "the JVM could not bind the game library '%s'", library.c_str());
+        }
+    });
 }
 
 engine::GLView* createView(const Options& options)
@@ -358,7 +358,8 @@ int main(int argc, char** argv)
         }
     }
     if (!options.noJava) startJava(options.map >= 0, options.jvmOptions);
-    rungun_app_init(engine::JniHelper::getEnv(), nullptr);
+    // Both arguments are unused (see AppInitHook.h): asking for the env here would wait for the JVM.
+    rungun_app_init(nullptr, nullptr);
     AppDelegate* delegate = AppDelegate::getInstance();
     delegate->initGLContextAttrs();
 
@@ -408,5 +409,7 @@ int main(int argc, char** argv)
     engine::HttpClient::destroyInstance();
     // The saved state goes into the store's main file, so the next run starts from it alone.
     engine::UserDefault::getInstance()->closeStore();
+    // A run that never called Java must not exit under a JVM still being created.
+    engine::JavaVMHost::awaitStart();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "ImagePainter.h"
 
 #include "EnemyArt.h"
+#include "SoldierArt.h"
 #include "WorldPictures.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ Canvas paintImage(const ImageSpec& item, TextPainter& text)
 {
     if (std::optional<Canvas> art = paintEnemyArt(item, text)) return *art;
     if (std::optional<Canvas> world = paintWorldPicture(item, text)) return *world;
+    if (std::optional<Canvas> soldier = paintSoldierArt(item, text)) return *soldier;
     const int w = item.width, h = item.height;
     const std::string name = baseName(item.path);
     const Rgba ink{255, 255, 255, 255};

@@ -84,6 +84,9 @@ void checkEntry(const Entry& e, int idx, std::vector<std::string>& out)
             fault(std::string("\"") + key + "\" is '" + text + "', not \"int,int\"");
         }
     }
+    if (raw.values.count("isWait") && raw.get("isWait") != "true" && raw.get("isWait") != "false") {
+        fault("isWait '" + raw.get("isWait") + "' is not written true or false");
+    }
     if (raw.values.count("speed")) {
         static const std::regex positive("^[0-9]+$");
         const std::string& speed = raw.get("speed");

@@ -4,7 +4,11 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"
@@ -26,6 +30,22 @@ HostState& host()
 {
     static auto* s = new HostState();
     return *s;
+}
+
+/// A start running on its own thread. Leaked on purpose, like the JVM: threads may ask during exit.
+struct BackgroundStart {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool pending = false;
+    std::thread::id starter;
+    /// Mirrors `pending` for the lock-free check every JVM lookup makes.
+    std::atomic<bool> active{false};
+};
+
+BackgroundStart& background()
+{
+    static auto* b = new BackgroundStart();
+    return *b;
 }
 
 std::string joinClassPath(const std::vector<std::string>& entries)
@@ -87,6 +107,8 @@ bool JavaVMHost::start(const Config& config)
 
     std::vector<std::string> strings;
     strings.push_back("-Djava.class.path=" + joinClassPath(config.classPath));
+    if (config.smallFootprint)
+        for (const auto& option : footprintOptions()) strings.push_back(option);
     for (const auto& option : config.options) strings.push_back(option);
 
     std::vector<JavaVMOption> options;
@@ -128,6 +150,63 @@ bool JavaVMHost::start(const Config& config)
     return true;
 }
 
+std::vector<std::string> JavaVMHost::footprintOptions()
+{
+    return {"-XX:+UseSerialGC",           "-Xms8m",          "-Xmx64m",
+            "-Xss256k",                   "-XX:TieredStopAtLevel=1", "-XX:CICompilerCount=1",
+            "-XX:ReservedCodeCacheSize=16m", "-XX:-UsePerfData", "-Xshare:auto"};
+}
+
+bool JavaVMHost::startInBackground(const Config& config, std::function<void()> ready)
+{
+    BackgroundStart& b = background();
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        if (b.pending) {
+            ENGINE_LOGE(kTag, "a background JVM start is already running; ignored");
+            return false;
+        }
+        b.pending = true;
+        b.active.store(true, std::memory_order_release);
+    }
+    auto run = [config, ready = std::move(ready)] {
+        BackgroundStart& state = background();
+        {
+            std::lock_guard<std::mutex> lock(state.mutex);
+            state.starter = std::this_thread::get_id();
+        }
+        if (start(config) && ready) ready();
+        // The creating thread is attached to the JVM; a thread that ends attached leaves the JVM a dead
+        // Java thread. Later users attach their own threads through JniHelper.
+        JavaVM* vm = JniHelper::getJavaVM();
+        JNIEnv* env = nullptr;
+        if (vm && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) vm->DetachCurrentThread();
+        {
+            std::lock_guard<std::mutex> lock(state.mutex);
+            state.pending = false;
+            state.starter = std::thread::id();
+            state.active.store(false, std::memory_order_release);
+        }
+        state.done.notify_all();
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error& error) {
+        ENGINE_LOGW(kTag, "no thread for the JVM start (%s); starting it here", error.what());
+        run();
+    }
+    return true;
+}
+
+void JavaVMHost::awaitStart()
+{
+    BackgroundStart& b = background();
+    if (!b.active.load(std::memory_order_acquire)) return;
+    std::unique_lock<std::mutex> lock(b.mutex);
+    if (b.starter == std::this_thread::get_id()) return;
+    b.done.wait(lock, [&b] { return !b.pending; });
+}
+
 bool JavaVMHost::loadNativeLibrary(const std::string& path)
 {
     std::string loaderClass;
@@ -152,6 +231,7 @@ bool JavaVMHost::loadNativeLibrary(const std::string& path)
 
 bool JavaVMHost::isRunning()
 {
+    awaitStart();
     HostState& h = host();
     std::lock_guard<std::mutex> lock(h.mutex);
     return h.running;

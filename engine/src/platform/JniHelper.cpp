@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
+#include "engine/platform/JavaVMHost.h"
 
 namespace engine {
 
@@ -141,6 +142,8 @@ void JniHelper::setJavaVM(JavaVM* vm)
 
 JavaVM* JniHelper::getJavaVM()
 {
+    // A JVM still starting on its own thread is not ready for calls yet: wait for it.
+    JavaVMHost::awaitStart();
     JvmState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.vm;

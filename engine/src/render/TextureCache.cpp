@@ -200,6 +200,19 @@ void TextureCache::removeTextureForKey(const std::string& key)
     texture->release();
 }
 
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        Texture2D* texture = it->second;
+        if (texture->getReferenceCount() == 1) {
+            it = _textures.erase(it);
+            texture->release();
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextureCache::removeAllTextures()
 {
     auto old = std::move(_textures);

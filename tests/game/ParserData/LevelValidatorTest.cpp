@@ -23,11 +23,19 @@ const std::string kBoss = object(3, "name=\"boss\" x=\"3000\" y=\"612\"", "type:
 const std::string kLeftTurn = object(4, "name=\"turn\" x=\"0\" y=\"468\" width=\"8\" height=\"144\"", "type:int=9");
 const std::string kRightTurn = object(5, "name=\"turn\" x=\"3592\" y=\"468\" width=\"8\" height=\"144\"", "type:int=9");
 const std::string kWalker = object(6, "name=\"walker\" x=\"1000\" y=\"612\"", "type:int=6|subType:int=0");
-std::string base() { return start() + kGround + kBoss + kLeftTurn + kRightTurn + kWalker; }
+// Also things that pass by the rules' edges: a walker turned by a brick, a turret hanging over nothing,
+// a moving land carrying the soldier back exactly 540 px.
+const std::string kEdges =
+    object(20, "name=\"pillar\" x=\"2600\" y=\"540\" width=\"36\" height=\"72\"", "type:int=1") +
+    object(21, "name=\"walled\" x=\"2450\" y=\"612\"", "type:int=6|subType:int=2") +
+    object(22, "name=\"turret\" x=\"3650\" y=\"300\"", "type:int=6|subType:int=11") +
+    object(23, "name=\"lift\" x=\"3100\" y=\"630\"", "type:int=5|subType:int=1|typeAction:int=2|beginPos=-15,0");
+std::string base() { return start() + kGround + kBoss + kLeftTurn + kRightTurn + kWalker + kEdges; }
 
-std::vector<std::string> check(const std::string& name, const std::string& properties, const std::string& objects)
+std::vector<std::string> check(const std::string& name, const std::string& properties, const std::string& objects,
+                               const std::string& file = "broken.tmx")
 {
-    const std::string path = testenv::makeTempDir("validator_" + name) + "broken.tmx";
+    const std::string path = testenv::makeTempDir("validator_" + name) + file;
     std::ofstream(path) << mapXml(properties, objects);
     std::vector<std::string> problems = levels::validateLevelFile(path);
     engine::AutoreleasePool::current()->clear();
@@ -86,6 +94,8 @@ TEST(LevelValidator, BrokenLevelsFailWithTheirMessage)
         {"speed 0", "", base() + object(9, "name=\"saw\" x=\"500\" y=\"400\"", "type:int=8|subType:int=3|speed:int=0"),
          "object id 9 \"saw\" (type 8 at 500,320): speed '0' is not above 0"},
         {"negative speed", "", base() + object(9, "x=\"500\" y=\"400\"", "type:int=8|subType:int=3|speed:int=-2"), "speed '-2' is not above 0"},
+        {"isWait as a number", "", base() + object(9, "x=\"500\" y=\"400\"", "type:int=8|subType:int=3|isWait=1"),
+         "isWait '1' is not written true or false"},
         {"unknown type", "", base() + object(9, "x=\"500\" y=\"400\"", "type:int=12"), "object id 9 (type 12 at 500,320): type 12 is not a known object type"},
         {"moving land kind 3", "", base() + object(9, "x=\"500\" y=\"400\"", "type:int=5|subType:int=3"), "subType 3 is not a kind of type 5"},
         {"item kind 0", "", base() + object(9, "x=\"500\" y=\"612\"", "type:int=10|subType:int=0"), "subType 0 is not a kind of type 10"},
@@ -147,6 +157,37 @@ TEST(LevelValidator, BrokenLevelsFailWithTheirMessage)
         const std::string all = joined(check("case" + std::to_string(i), cases[i].properties, cases[i].objects));
         EXPECT_NE(all.find(cases[i].message), std::string::npos) << all;
     }
+}
+
+TEST(LevelValidator, EachBossGetsTheArenaItsMovesNeed)
+{
+    // The map number in the file name picks the boss. Boss 4 (395 px wide) walks 400 px left over land.
+    const std::string boss4 = object(3, "name=\"boss\" x=\"3000\" y=\"612\"", "type:int=7");
+    const std::string ground = start() + kGround + kLeftTurn + kRightTurn;
+    EXPECT_EQ(joined(check("boss4", "", ground + boss4, "Level_4.tmx")), "");
+    const std::string brickInFloor = object(9, "x=\"2600\" y=\"612\" width=\"100\" height=\"36\"", "type:int=1");
+    const std::string cut = start() + object(2, "x=\"0\" y=\"612\" width=\"2600\" height=\"36\"", "type:int=0") +
+                            object(8, "x=\"2700\" y=\"612\" width=\"900\" height=\"36\"", "type:int=0") + brickInFloor + boss4;
+    EXPECT_NE(joined(check("boss4brick", "", cut, "Level_4.tmx"))
+                  .find("object id 3 \"boss\" (type 7 at 3000,108): boss 4 needs a level land from x 2403 to 3198 for its walk; it ends at x 2600"),
+              std::string::npos);
+    // Boss 5 steps 100 px left: a brick floor will do, a short one will not.
+    const std::string shortFloor = start() + object(2, "x=\"0\" y=\"612\" width=\"2850\" height=\"36\"", "type:int=0") +
+                                   object(8, "x=\"2850\" y=\"612\" width=\"750\" height=\"36\"", "type:int=1") + boss4;
+    EXPECT_EQ(joined(check("boss5", "", shortFloor, "Level_5.tmx")), "");
+    EXPECT_NE(joined(check("boss4short", "", shortFloor, "Level_4.tmx")).find("it ends at x 2850"), std::string::npos);
+    // Boss 6 floats 50 px up: 100 px tall, it must end 50 px below the top; boss 2 (430 px) does not fit at 300.
+    const std::string high = start() + kGround + object(3, "name=\"boss\" x=\"3000\" y=\"150\"", "type:int=7");
+    EXPECT_EQ(joined(check("boss6", "", high, "Level_6.tmx")), "");
+    EXPECT_NE(joined(check("boss6high", "", start() + kGround + object(3, "x=\"3000\" y=\"149\"", "type:int=7"), "Level_6.tmx"))
+                  .find("boss 6 (180 x 100) does not fit in the map"),
+              std::string::npos);
+    EXPECT_NE(joined(check("boss2", "", high, "Level_2.tmx")).find("boss 2 (260 x 430) does not fit in the map"), std::string::npos);
+    EXPECT_NE(joined(check("boss1air", "", start() + kGround + object(3, "x=\"3000\" y=\"300\"", "type:int=7") +
+                                            object(9, "x=\"2900\" y=\"300\" width=\"200\" height=\"200\"", "type:int=8|subType:int=4"),
+                           "Level_1.tmx"))
+                  .find("the boss's arena has no floor under it"),
+              std::string::npos);
 }
 
 TEST(LevelValidator, AMissingGroupOrFileIsNamed)

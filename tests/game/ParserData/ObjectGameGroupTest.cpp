@@ -74,7 +74,12 @@ TEST_F(ObjectGameGroupTest, ChunksKeepListOrderAndYieldNothingTheSecondTime)
     ObjectGame* c = record(900, 500);
     ObjectGame* d = record(50, 10);
     a->retain(); // watched past the group's release
+    ObjectGame* earlier = record(200, 0);
+    group->setVectorObject({earlier});
     group->setVectorObject({a, b, c, d});
+    EXPECT_EQ(group->getAllObject(), (std::vector<ObjectGame*>{a, b, c, d})) << "the new list replaces the old";
+    EXPECT_EQ(earlier->getReferenceCount(), 2u) << "what the list held before is not released";
+    earlier->release();
 
     const std::vector<ObjectGame*> zero = group->getObjectByIdx(0);
     EXPECT_EQ(zero, (std::vector<ObjectGame*>{a, c, d}));

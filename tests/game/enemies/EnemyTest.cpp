@@ -6,6 +6,8 @@
 #include "EnemyTestEnv.h"
 #include "engine/base/LogCapture.h"
 #include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Sprite.h"
 #include "frame/AppManager.h"
@@ -257,7 +259,7 @@ TEST_F(EnemyTest, FlyerKeepsAheadOfThePlayerAndDriftsUpInsideTheBand)
 TEST_F(EnemyTest, WalkersPace50PixelsASecondAndTurnBack)
 {
     for (int speed : {1, 2}) {
-        EnemyModel* e = spawn(1, 0, Vec2(2000.f, 100.f), speed);
+        EnemyModel* e = spawn(speed == 1 ? 0 : 1, 0, Vec2(2000.f, 100.f), speed);
         const Vec2 target = leftOf(e, 300.f);
         blinkIn(e, target);
         const float x0 = e->getPositionX();
@@ -448,4 +450,62 @@ TEST_F(EnemyTest, RemovedEnemyRunsNoPendingPatternOrRevival)
     step(10);
     EXPECT_EQ(gone->getParent(), nullptr);
     gone->release();
+}
+
+TEST_F(EnemyTest, SheetsShowTheirBirthCellAndWalkThroughSevenCells)
+{
+    struct Case {
+        int kind;
+        float w, h;
+        int birthCell;
+        bool animated;
+    };
+    const Case cases[] = {{0, 125, 110, 0, true}, {1, 156, 123, 0, true}, {2, 113, 123, 0, true},
+                          {3, 113, 123, 7, false}, {4, 75, 150, 0, true}, {5, 135, 140, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        EnemyModel* e = spawn(c.kind);
+        const engine::Rect birth = e->getBodySprite()->getTextureRect();
+        EXPECT_FLOAT_EQ(birth.origin.x, (c.birthCell % 7) * c.w);
+        EXPECT_FLOAT_EQ(birth.origin.y, (c.birthCell / 7) * c.h);
+        const Vec2 target = leftOf(e, 475.f);
+        blinkIn(e, target);
+        std::set<float> cells;
+        for (int i = 0; i < 60; ++i) {
+            tick(e, target);
+            cells.insert(e->getBodySprite()->getTextureRect().origin.x);
+        }
+        EXPECT_EQ(cells.size(), c.animated ? 7u : 1u);
+        e->removeFromParent();
+    }
+}
+
+TEST_F(EnemyTest, SweepingTurretFacesThePlayerBetweenSweeps)
+{
+    EnemyModel* e = spawn(11);
+    blinkIn(e, leftOf(e, 300.f));
+    tick(e, leftOf(e, 300.f), 3);
+    EXPECT_EQ(e->getDirection(), -1);
+    EXPECT_FLOAT_EQ(e->getGunSprite()->getRotation(), 180.f);
+    tick(e, leftOf(e, -300.f), 3);
+    EXPECT_EQ(e->getDirection(), 1);
+    EXPECT_FLOAT_EQ(e->getGunSprite()->getRotation(), 0.f);
+}
+
+TEST_F(EnemyTest, OnAWideFrameTheAspectCorrectionShrinksAndPlaces)
+{
+    // 1500 x 720 stretched from 1200 x 720: x scale 1.25, y 1; pictures are narrowed by 1 / 1.25.
+    engine::GLView* wide = engine::GLView::create("enemies-wide");
+    wide->setFrameSize(1500.f, 720.f);
+    wide->setDesignResolutionSize(1200.f, 720.f, engine::ResolutionPolicy::EXACT_FIT);
+    engine::Director::getInstance()->setOpenGLView(wide);
+    EnemyModel* e = spawn(0, 0, Vec2(1000.f, 100.f));
+    EXPECT_FLOAT_EQ(e->getContentSize().width, 100.f);
+    EXPECT_FLOAT_EQ(e->getContentSize().height, 110.f);
+    EXPECT_FLOAT_EQ(e->getPositionX(), 800.f);
+    EXPECT_FLOAT_EQ(e->getPositionY(), 155.f);
+    EnemyModel* boss = spawnBoss(1, Vec2(5000.f, 100.f));
+    EXPECT_FLOAT_EQ(boss->getScaleX(), 0.8f);
+    EXPECT_FLOAT_EQ(boss->getContentSize().width, 240.f);
+    EXPECT_FLOAT_EQ(boss->getPositionX(), 4000.f);
 }

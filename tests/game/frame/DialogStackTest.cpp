@@ -310,4 +310,44 @@ TEST_F(DialogStackTest, ProgressDialogIsHeldUntilHidden)
     EXPECT_EQ(app_->getProgress(), nullptr);
 }
 
+TEST_F(DialogStackTest, HidingAShownProgressDialogTakesItOutOfTheScene)
+{
+    pushScreen("A");
+    app_->showProgress();
+    BaseDialog* held = app_->getProgress();
+    ASSERT_NE(held, nullptr);
+    held->retain(); // to look at it after the hide
+    app_->addChild(held, ApplicationManager::kZOrderDialog);
+    app_->hideProgress();
+    step(); // the autorelease of its creation drains
+    EXPECT_EQ(held->getParent(), nullptr);
+    EXPECT_EQ(held->getReferenceCount(), 1u) << "the frame let go of it";
+    EXPECT_EQ(app_->getProgress(), nullptr);
+    held->release();
+}
+
+TEST_F(DialogStackTest, ShowingADialogTwiceLeavesOneStackEntry)
+{
+    LogScreen* screen = pushScreen("A");
+    CountedDialog* dialog = CountedDialog::create();
+    dialog->show();
+    app_->addDialog(dialog, true);
+    EXPECT_EQ(app_->getDialogs().size(), 1u);
+    EXPECT_EQ(overlayCount(), 1);
+    app_->removeDialog(dialog);
+    EXPECT_FALSE(app_->isShowpop()) << "a stale entry keeps the stack non-empty";
+    EXPECT_EQ(overlayCount(), 0);
+    EXPECT_TRUE(screen->isEnableControl());
+    step();
+}
+
+TEST_F(DialogStackTest, DialogTouchesFallThroughToWhatIsBelow)
+{
+    pushScreen("A");
+    CountedDialog* dialog = CountedDialog::create();
+    dialog->show();
+    ASSERT_NE(dialog->getTouchListener(), nullptr);
+    EXPECT_FALSE(dialog->getTouchListener()->isSwallowTouches());
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -308,5 +309,91 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenBackKeyTest,
                          [](const ::testing::TestParamInfo<ScreenKeyCase>& param) {
                              return "Code" + std::to_string(param.param.code);
                          });
+
+TEST_F(ScreenStackTest, BringScreenIgnoresTheTopMovesALowerOneUpAndPushesANewOne)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    LogScreen* b = LogScreen::create("B", &log_);
+    app_->switchScreen(a);
+    app_->switchScreen(b);
+
+    log_.clear();
+    app_->bringScreen(b);
+    app_->bringScreen(nullptr);
+    EXPECT_TRUE(log_.empty()) << "the top or nothing: no change";
+    ASSERT_EQ(app_->getScreens().size(), 2u);
+
+    app_->bringScreen(a);
+    step(60);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "A.onCreate"), 0) << "a screen on the stack keeps its state";
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "A.onCreateLayer"), 1);
+    ASSERT_EQ(app_->getScreens().size(), 2u) << "moved, not copied";
+    EXPECT_EQ(app_->getScreens().at(0), b);
+    EXPECT_EQ(app_->getCurrentScreen(), a);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "A.onDestroy"), 0);
+
+    log_.clear();
+    LogScreen* c = LogScreen::create("C", &log_);
+    app_->bringScreen(c);
+    step(60);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "C.onCreate"), 1) << "a new screen is created";
+    ASSERT_EQ(app_->getScreens().size(), 3u);
+    EXPECT_EQ(app_->getCurrentScreen(), c);
+    expectInputOnlyOn(c);
+}
+
+TEST_F(ScreenStackTest, FinishOtherCurrLeavesOnlyTheTopAndDestroysEachOtherOnce)
+{
+    int destroyed[3] = {0, 0, 0};
+    const char* names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) app_->switchScreen(LogScreen::create(names[i], &log_, &destroyed[i]));
+    LogScreen* top = LogScreen::create("D", &log_);
+    app_->switchScreen(top);
+    log_.clear();
+
+    app_->finishOtherCurr();
+    step(2);
+    ASSERT_EQ(app_->getScreens().size(), 1u);
+    EXPECT_EQ(app_->getCurrentScreen(), top);
+    EXPECT_EQ(log_, (Log{"C.onDestroy", "B.onDestroy", "A.onDestroy"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(destroyed[i], 1) << names[i];
+    expectInputOnlyOn(top);
+}
+
+// A screen whose back key is held off (state 0) while it shows.
+class HeldBackScreen : public BaseScreen {
+public:
+    static HeldBackScreen* create()
+    {
+        auto* screen = new HeldBackScreen();
+        screen->autorelease();
+        return screen;
+    }
+    void onCreateLayer(BaseLayer*) override {}
+    void holdBack() { mStateBackPress = 0; }
+};
+
+TEST_F(ScreenStackTest, OnCreateArmsTheBackKeyAgain)
+{
+    HeldBackScreen* screen = HeldBackScreen::create();
+    screen->retain();
+    app_->switchScreen(LogScreen::create("A", &log_));
+    app_->switchScreen(screen);
+    EXPECT_EQ(screen->getStateBackPress(), 1);
+    screen->holdBack();
+    app_->finishCurrentScreen();
+    step();
+    app_->switchScreen(screen);
+    EXPECT_EQ(screen->getStateBackPress(), 1) << "a held back key survived the screen's new start";
+    screen->release();
+}
+
+TEST_F(ScreenStackTest, ScreenTouchesFallThroughToWhatIsBelow)
+{
+    LogScreen* a = LogScreen::create("A", &log_);
+    app_->switchScreen(a);
+    ASSERT_NE(a->getTouchListener(), nullptr);
+    EXPECT_FALSE(a->getTouchListener()->isSwallowTouches());
+}
 
 } // namespace

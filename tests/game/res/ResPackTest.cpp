@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -281,6 +282,42 @@ bool unpackerEndsWithin(std::chrono::seconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+TEST_F(ResPackTest, SoundsSharingOneDataFileReadItOnce)
+{
+    const std::string bytes = "aaaabbbbccccdddd";
+    put("datar/shared.dat", Bytes(bytes.begin(), bytes.end()));
+    std::vector<packwriter::SoundRecord> records;
+    for (uint32_t i = 0; i < 4; ++i) {
+        records.push_back({static_cast<uint8_t>(i), "sound/s" + std::to_string(i) + ".wav", 4, {{4 * i, "datar/shared.dat"}}});
+    }
+    put("datar/dat246s1.dat", packwriter::writeSoundPack(records));
+    // Opens of the shared file, counted by the kernel.
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (root_ + "datar/shared.dat").c_str(), IN_OPEN), 0);
+
+    Res* res = Res::getInstance();
+    ASSERT_TRUE(res->startLosdzSound());
+    ASSERT_TRUE(unpackerEndsWithin(std::chrono::seconds(20)));
+    res->waitSoundUnpacker();
+    int opens = 0;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(watch, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(opens, 1) << "the group's data file is read once for all its sounds";
+    for (int i = 0; i < 4; ++i) {
+        const Bytes got = readBytes(root_ + "w/sound/s" + std::to_string(i) + ".wav");
+        EXPECT_EQ(std::string(got.begin(), got.end()), bytes.substr(static_cast<size_t>(4 * i), 4));
+    }
 }
 
 TEST_F(ResPackTest, SecondStartIsRefusedWhileTheUnpackerRuns)

@@ -51,6 +51,9 @@ TEST(StringUtilTest, ReplaceAllIsCaseInsensitiveAndNeverRescans)
     EXPECT_EQ(StringUtil::replaceAll("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(StringUtil::replaceAll("Keep CASE here", "case", "Case"), "Keep Case here");
     EXPECT_EQ(StringUtil::replaceAll("text", "", "x"), "text");
+    // The replacement matches the needle again (case-folded): the scan goes on after it, not over it.
+    EXPECT_EQ(StringUtil::replaceAll("ab", "a", "A"), "Ab");
+    EXPECT_EQ(StringUtil::replaceAll("aXa", "a", "AA"), "AAXAA");
 }
 
 TEST(StringUtilTest, UriEncodeKeepsOnlyLettersAndDigits)

@@ -120,6 +120,22 @@ TEST_F(ButtonTest, MakersPlaceWithoutAdding)
     EXPECT_EQ(label->getPosition(), Vec2(5, 6));
     EXPECT_EQ(label->getColor(), Color3B(253, 239, 108));
     EXPECT_EQ(label->getString(), "");
+    EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment::LEFT);
+    EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment::TOP);
+}
+
+TEST_F(ButtonTest, ReleaseOfADisabledItemLeavesItsZoomAlone)
+{
+    MenuItemLabelEx* item = addButton(0.8f, 0.9f);
+    item->selected();
+    step(6);
+    ASSERT_FLOAT_EQ(item->getScaleX(), 0.96f);
+    item->setEnabled(false);
+    item->unselected();
+    EXPECT_EQ(item->getNumberOfRunningActions(), 0u) << "a disabled item started its shrink";
+    step(6);
+    EXPECT_FLOAT_EQ(item->getScaleX(), 0.96f);
+    EXPECT_FLOAT_EQ(item->getScaleY(), 1.08f);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "PackWriter.h"
@@ -13,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -248,6 +251,43 @@ TEST_F(WidgetTest, BackgroundLoaderCallsBackOnTheMainThread)
         step();
     }
     EXPECT_TRUE(failed);
+}
+
+TEST_F(WidgetTest, BackgroundRequestForAPictureCachedMeanwhileGetsTheCachedTexture)
+{
+    TextureCache::getInstance()->removeAllTextures();
+    Texture2D* got = nullptr;
+    bool called = false;
+    MySprite::getTexttureAsync(138, [&](Texture2D* texture) {
+        called = true;
+        got = texture;
+    });
+    // Loaded in the foreground before the worker's answer reaches the main thread.
+    Texture2D* cached = MySprite::getTexttureCacle(138);
+    ASSERT_NE(cached, nullptr);
+    for (int i = 0; i < 500 && !called; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        step();
+    }
+    ASSERT_TRUE(called);
+    EXPECT_EQ(got, cached) << "a second texture was made for a cached picture";
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("Menu/icon_upgrade.png"), cached);
+}
+
+TEST_F(WidgetTest, CircleImageClipsThePictureScaledIntoTheCircle)
+{
+    Sprite* sprite = MySprite::create(139); // 600 x 200
+    ASSERT_NE(sprite, nullptr);
+    ClippingNode* circle = Util::createCircleImage(sprite, 50.f);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->getContentSize(), Size(100, 100));
+    EXPECT_EQ(circle->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->getParent(), circle);
+    EXPECT_FLOAT_EQ(sprite->getScale(), 100.f / 600.f) << "the longer side fits the diameter";
+    EXPECT_EQ(sprite->getPosition(), Vec2(50, 50));
+    ASSERT_NE(circle->getStencil(), nullptr);
+    EXPECT_EQ(Util::createCircleImage(MySprite::create(139), 0.f), nullptr);
+    EXPECT_EQ(Util::createCircleImage(static_cast<Sprite*>(nullptr), 10.f), nullptr);
 }
 
 TEST_F(WidgetTest, NodeExHandsItsOpacityToItsChildren)

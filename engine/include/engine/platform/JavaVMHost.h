@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ public:
         std::string jvmLibrary = "/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so";
         /// Jars or class directories, joined with ':' into java.class.path.
         std::vector<std::string> classPath;
-        /// Raw JVM options, e.g. "-Xcheck:jni" or "-Drungun.script=answers.properties".
+        /// Raw JVM options, e.g. "-Xcheck:jni" or "-Drungun.script=answers.properties". They come after the
+        /// footprint options, so they may override them.
         std::vector<std::string> options;
+        /// Starts the JVM with footprintOptions() first: the game's Java side is a few small bridges.
+        bool smallFootprint = true;
         /// Receives everything the JVM itself prints (warnings of -Xcheck:jni among them) when set.
         VfprintfHook vfprintfHook = nullptr;
         /// Class (slashes) with `static void load(String path)`; also the anchor of the captured class loader.
@@ -35,6 +39,16 @@ public:
     /// runs without Java), when the JVM cannot be created or was already tried in this process (HotSpot allows
     /// one attempt), or when the loader class is not on the class path.
     static bool start(const Config& config);
+    /// start() on a thread of its own, so the window, GL and audio come up meanwhile; `ready` then runs on
+    /// that thread when the JVM started (binding the game library, say). Until both are over, every other
+    /// thread that asks JniHelper for the JVM or its env, or asks isRunning(), waits for them. The thread
+    /// detaches from the JVM when it is done. False (logged) when a background start was already made.
+    static bool startInBackground(const Config& config, std::function<void()> ready = nullptr);
+    /// Blocks until a background start is over; returns at once when none runs, and on its own thread.
+    static void awaitStart();
+    /// Serial GC, a heap of 8 to 64 MiB, 256 KiB thread stacks, the quick compiler alone on one thread and
+    /// a small code cache, no performance-data file, class data sharing from the JDK's archive.
+    static std::vector<std::string> footprintOptions();
     /// Has the loader class load the shared library at `path` (absolute). False, logged, on failure.
     static bool loadNativeLibrary(const std::string& path);
     /// True once start() succeeded.

@@ -38,6 +38,9 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
+    /// Releases the textures nobody but the cache holds any more (the pictures of a screen that has gone),
+    /// so their memory is free before the next screen loads its own.
+    void removeUnusedTextures();
     size_t getTextureCount() const { return _textures.size(); }
 
     /// Blocks until the worker has no queued or running request (tests and shutdown).

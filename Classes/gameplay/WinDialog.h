@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "frame/BaseDialog.h"
+
+/// The won run: congratulations and the way back.
+class WinDialog : public BaseDialog {
+public:
+    using Callback = std::function<void(engine::Ref*)>;
+    static WinDialog* mInstance;
+
+    static WinDialog* create(Callback onBack);
+    bool init(Callback onBack);
+    ~WinDialog() override;
+
+    void quit();
+    /// Back key and Backspace: the Back button.
+    void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) override;
+
+private:
+    WinDialog() = default;
+
+    int width = 0;
+    int height = 0;
+    Callback mOnBack;
+};

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "FrameTestEnv.h"
+#include "engine/data/UserDefault.h"
+#include "frame/AppManager.h"
+
+namespace {
+
+using PlayerCountersTest = FrameTest;
+
+TEST_F(PlayerCountersTest, BonusHealthReadsAndWritesTheStoreEachTime)
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    app_->setBonusHealth(3);
+    EXPECT_EQ(store->getIntegerForKey("key_save_health", -1), 3);
+    store->setIntegerForKey("key_save_health", 7); // written elsewhere: the next read sees it
+    EXPECT_EQ(app_->getBonusHealth(), 7);
+    store->deleteValueForKey("key_save_health");
+    EXPECT_EQ(app_->getBonusHealth(), 0);
+}
+
+TEST_F(PlayerCountersTest, FreeCoinVideosCountDownToZeroAfterTheFifth)
+{
+    ASSERT_EQ(app_->getTimesFreeCoin(), 5);
+    const int watchVideo = app_->getTimesWatchVideo();
+    for (int left = 4; left >= 0; --left) {
+        app_->updateTimesFreeCoin();
+        EXPECT_EQ(app_->getTimesFreeCoin(), left);
+    }
+    EXPECT_EQ(app_->getTimesWatchVideo(), watchVideo) << "the other counter moved";
+}
+
+} // namespace
