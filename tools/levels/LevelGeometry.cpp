@@ -111,6 +111,7 @@ public:
             default: break;
             }
         }
+        checkJoins();
         checkZones();
         checkReach();
     }
@@ -320,6 +321,21 @@ private:
         }
     }
 
+    /// Two plain lands end to end at one height: the soldier walking across meets the second one's side
+    /// first (its body stands 2 px out and 1 px up), so it never turns on and he drops into it.
+    void checkJoins()
+    {
+        for (const Surface& a : _surfaces) {
+            for (const Surface& b : _surfaces) {
+                if (a.kind != Kind::Land || b.kind != Kind::Land || &a == &b) continue;
+                if (std::fabs(a.top - b.top) <= 1.f && std::fabs(a.x1 - b.x0) <= 4.f) {
+                    fault(*b.entry, "starts where " + a.entry->label +
+                                        " ends, at the same height: the soldier walking across drops into it; make them one land");
+                }
+            }
+        }
+    }
+
     void checkZones()
     {
         std::vector<const Entry*> zones;
@@ -345,6 +361,18 @@ private:
             const float x = z->record->getInitPosition().x;
             const float centre = x + static_cast<float>(dx);
             if (x <= centre - halfWidth || x >= centre + halfWidth) fault(*z, "the trigger lies outside its own zone");
+            // The zone holds the soldier at its edges: there he must stand on something, not over a gap.
+            for (const auto& [side, edge] : {std::pair<const char*, float>{"left", centre - halfWidth + 1},
+                                             std::pair<const char*, float>{"right", centre + halfWidth - 1}}) {
+                bool floor = false;
+                for (const Surface& s : _surfaces) {
+                    floor = floor || ((s.kind == Kind::Land || s.kind == Kind::Brick) && s.x0 <= edge && edge <= s.x1);
+                }
+                if (!floor) {
+                    fault(*z, std::string("the zone's ") + side + " edge at x " + px(edge) +
+                                  " lies over a gap: the soldier held there falls");
+                }
+            }
             int held = 0;
             for (const Entry& e : _entries) {
                 const int type = e.record->getType();
