@@ -90,6 +90,12 @@ TEST_F(BossTest, EachMapHasItsBossHealthOutlineAndSolidPart)
         if (solid) {
             ASSERT_NE(solid->getPhysicsBody(), nullptr);
             EXPECT_EQ(solid->getPhysicsBody()->getCategoryBitmask(), 4);
+            // Bosses 1..3 block everything and report the player and its bullets; 4 blocks the player and
+            // reports both; 5 only meets the player.
+            const int test[] = {65, 65, 65, 65, 1};
+            const int collision[] = {-1, -1, -1, 1, 1};
+            EXPECT_EQ(solid->getPhysicsBody()->getContactTestBitmask(), test[map - 1]);
+            EXPECT_EQ(solid->getPhysicsBody()->getCollisionBitmask(), collision[map - 1]);
             EXPECT_FALSE(solid->getPhysicsBody()->isDynamic());
         }
         EXPECT_EQ(boss->getGunSprite() != nullptr, map == 1);
