@@ -56,8 +56,11 @@ void PlayScreen::onCreateLayer(BaseLayer* layer)
     // the build update only runs with the director going, and nothing moves at physics speed 0.
     engine::Director* director = engine::Director::getInstance();
     if (director->isPaused()) director->resume();
-    if (engine::Scene* scene = director->getRunningScene()) {
-        if (engine::PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(1.f);
+    if (engine::PhysicsWorld* world = physicsWorld()) {
+        world->setSpeed(1.f);
+        // The camera scrolls this layer: simulated in its space, a scroll moves no body. The death wall stays
+        // in the scene and is carried along.
+        world->setReferenceNode(layer);
     }
 
     auto* touches = engine::EventListenerTouchAllAtOnce::create();
@@ -91,6 +94,9 @@ void PlayScreen::onDesTroyLayer()
     BaseScreen::onDesTroyLayer();
     // The listeners hold lambdas over this screen; the layer may outlive it in the autorelease pool.
     if (mLayerGame) dispatcher()->removeEventListenersForTarget(mLayerGame);
+    if (engine::PhysicsWorld* world = physicsWorld()) {
+        if (world->getReferenceNode() == mLayerGame) world->setReferenceNode(nullptr);
+    }
     clearKeyBindings();
     // Everything below lived in the layer that is leaving the scene.
     mLayerGame = nullptr;
@@ -132,10 +138,15 @@ void PlayScreen::addToScene(engine::Node* node, int zOrder)
     mListNodeParent.push_back(node);
 }
 
-float PlayScreen::physicsSpeed() const
+engine::PhysicsWorld* PlayScreen::physicsWorld()
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
+    return scene ? scene->getPhysicsWorld() : nullptr;
+}
+
+float PlayScreen::physicsSpeed() const
+{
+    engine::PhysicsWorld* world = physicsWorld();
     return world ? world->getSpeed() : 1.f;
 }
 

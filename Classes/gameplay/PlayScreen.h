@@ -15,6 +15,7 @@ class Node;
 class PhysicsBody;
 class PhysicsContact;
 class PhysicsContactPreSolve;
+class PhysicsWorld;
 class Sprite;
 class Touch;
 } // namespace engine
@@ -221,6 +222,8 @@ protected:
     /// The scene the world layer is in (the HUD's parent).
     engine::Node* sceneNode() const;
     void addToScene(engine::Node* node, int zOrder);
+    /// The running scene's physics world, or null.
+    static engine::PhysicsWorld* physicsWorld();
     /// The physics world's speed, 1 when there is none.
     float physicsSpeed() const;
     /// The player's place in the world layer as the contact rules see it: its position, or, while it rides

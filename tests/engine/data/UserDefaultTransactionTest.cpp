@@ -85,8 +85,17 @@ TEST_F(UserDefaultTransactionTest, AFailedTransactionAppliesNothingAndItsCommitS
         _ud->setIntegerForKey("key_save_coin", 20);
         UserDefault::purgeForTests();
         _ud->setStringForKey("pending", "x");
+        EXPECT_FALSE(_ud->beginTransaction()) << "a transaction nested in a failed one cannot start";
+        EXPECT_FALSE(_ud->commitTransaction());
         EXPECT_FALSE(tx.commit());
     }
+    {
+        // The same, ended by the scope instead of a commit.
+        UserDefault::Transaction tx;
+        _ud->setIntegerForKey("key_save_coin", 25);
+        UserDefault::purgeForTests();
+    }
+    EXPECT_FALSE(_ud->isInTransaction());
     EXPECT_EQ(_ud->getIntegerForKey("key_save_coin"), 10);
     EXPECT_EQ(_ud->getStringForKey("pending", "none"), "none");
     EXPECT_TRUE(log.contains("rolled back"));
@@ -108,19 +117,26 @@ TEST_F(UserDefaultTransactionTest, AFailedTransactionAppliesNothingAndItsCommitS
 
 TEST_F(UserDefaultTransactionTest, OtherThreadsWaitAndAreNotPartOfIt)
 {
-    ASSERT_TRUE(_ud->beginTransaction());
-    _ud->setIntegerForKey("mine", 1);
-    std::atomic<bool> written{false};
-    std::thread other([&] {
-        UserDefault::getInstance()->setIntegerForKey("theirs", 2);
-        written = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(written.load()) << "a write from another thread went into the open transaction";
-    EXPECT_TRUE(_ud->rollbackTransaction());
-    other.join();
-    EXPECT_EQ(_ud->getIntegerForKey("mine", -1), -1);
-    EXPECT_EQ(_ud->getIntegerForKey("theirs", -1), 2);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "ended by a commit" : "ended by a rollback");
+        const std::string theirs = commit ? "theirs_after_commit" : "theirs_after_rollback";
+        ASSERT_TRUE(_ud->beginTransaction());
+        _ud->setIntegerForKey("mine", commit ? 1 : 0);
+        std::atomic<bool> written{false};
+        std::thread other([&] {
+            UserDefault::getInstance()->setIntegerForKey(theirs, 2);
+            written = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(written.load()) << "a write from another thread went into the open transaction";
+        EXPECT_TRUE(commit ? _ud->commitTransaction() : _ud->rollbackTransaction());
+        // Bounded: a waiter that is never woken fails the test instead of hanging it.
+        for (int i = 0; i < 500 && !written.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(written.load()) << "the waiting thread was not woken when the transaction ended";
+        other.join();
+        EXPECT_EQ(_ud->getIntegerForKey("mine", -1), commit ? 1 : -1);
+        EXPECT_EQ(_ud->getIntegerForKey(theirs, -1), 2);
+    }
 }
 
 // A kill before the commit leaves none of the writes; a kill right after it leaves all of them.

@@ -1,0 +1,146 @@
+// Frame cost of a scripted run of map 1: CPU time of each frame on the main thread (the schedules and the play
+// loop, actions, the physics step, the visit and the submission of the draw calls; llvmpipe's rasterising
+// threads are not counted), its median, 99th percentile and worst, and how many simulated seconds pass per wall
+// second. Drawing on: the headless GL view; drawing off: an input-only view while the GL context stays current.
+//
+// Run: build/release/bench/bench_harnessbench (SDL_AUDIODRIVER=dummy skips the sound card probe).
+// Targets on the CI machine: worst play frame under 2 ms, and at least 200x real time with drawing off.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "InputScript.h"
+#include "ScriptedRun.h"
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/GLViewEGL.h"
+#include "frame/AppManager.h"
+
+namespace {
+
+constexpr long kFrames = 3600;
+constexpr float kFrameSeconds = 1.f / 60.f;
+
+double threadCpuMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+engine::GLViewEGL* glView()
+{
+    static engine::GLViewEGL* view = [] {
+        engine::GLViewEGL* made = engine::GLViewEGL::create("harness-bench", 1200, 720);
+        if (made) made->retain(); // one context for the process
+        return made;
+    }();
+    return view;
+}
+
+harness::InputScript walkAndJump()
+{
+    std::string text = "61 press right\n";
+    for (long f = 90; f < kFrames; f += 45) text += std::to_string(f) + " press jump\n" + std::to_string(f + 6) + " release jump\n";
+    std::string error;
+    return *harness::InputScript::parse(text, &error);
+}
+
+void launch(bool drawing)
+{
+    engine::Log::setStderrEnabled(false);
+    engine::Director* director = engine::Director::getInstance();
+    director->resetForTests();
+    AppManager::destroyInstanceForTests();
+    engine::UserDefault::purgeForTests();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({std::string(RUNGUN_BENCH_ASSETS) + "/"});
+    const std::string writable = "/tmp/rungun-harness-bench/";
+    files->createDirectory(writable);
+    files->setWritablePath(writable);
+    engine::GLViewEGL* gl = glView();
+    engine::GLView* view = gl;
+    if (!drawing) {
+        view = engine::GLView::create("harness-bench-input");
+        view->setFrameSize(1200.f, 720.f);
+    }
+    view->setDesignResolutionSize(1200.f, 720.f, engine::ResolutionPolicy::EXACT_FIT);
+    director->setOpenGLView(view);
+    if (gl) gl->makeCurrent();
+    AppManager* app = AppManager::getInstance();
+    director->runWithScene(app);
+    app->startApp();
+}
+
+void BM_ScriptedRunMap1(benchmark::State& state)
+{
+    const bool drawing = state.range(0) != 0;
+    if (!glView()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    std::vector<double> frameMs;
+    double buildMs = 0.0;
+    double wallSeconds = 0.0;
+    long played = 0;
+    std::string end;
+    for (auto _ : state) {
+        state.PauseTiming();
+        launch(drawing);
+        state.ResumeTiming();
+        harness::RunConfig config;
+        config.map = 1;
+        config.seed = 1;
+        config.maxFrames = kFrames;
+        config.invulnerable = true;
+        harness::ScriptedRun run(config, walkAndJump());
+        engine::Director* director = engine::Director::getInstance();
+        frameMs.clear();
+        frameMs.reserve(kFrames);
+        const auto wallStart = std::chrono::steady_clock::now();
+        int waited = 0;
+        while (!run.finished() && !director->isEnded() && waited < 600) {
+            run.beforeFrame();
+            const bool playing = run.playScreen() != nullptr;
+            if (!playing) ++waited;
+            const double before = threadCpuMillis();
+            director->mainLoop(kFrameSeconds);
+            const double cost = threadCpuMillis() - before;
+            run.afterFrame();
+            if (!playing) continue;
+            // The first frame of play builds the whole level (files, pictures, bodies): reported apart.
+            if (run.frame() == 1) {
+                buildMs = cost;
+            } else {
+                frameMs.push_back(cost);
+            }
+        }
+        wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        played = run.report().frames;
+        end = run.report().endState;
+    }
+    if (frameMs.empty()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = static_cast<double>(played);
+    state.counters["build_ms"] = buildMs;
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
+    state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
+    state.counters["worst_ms"] = sorted.back();
+    state.counters["x_realtime"] = static_cast<double>(played) * kFrameSeconds / wallSeconds;
+    state.SetLabel(std::string(drawing ? "drawing on" : "drawing off") + ", run " + end);
+}
+
+} // namespace
+
+BENCHMARK(BM_ScriptedRunMap1)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,332 @@
+#include <string>
+
+#include "TopupFixture.h"
+#include "engine/data/UserDefault.h"
+#include "frame/AppManager.h"
+#include "frame/BaseDialog.h"
+#include "frame/Progress.h"
+#include "services/IAVN.h"
+
+namespace {
+
+const std::string kPrefix = "/paymentgame/naptien/";
+const char* const kFailed = "Giao dịch thất bại. Xin vui lòng thử lại sau.";
+const char* const kProcessing = "Giao dịch đang được xử lý. Xin vui lòng chờ.";
+const char* const kTopupFailed = "\nNạp tiền không thành công!\n\n";
+
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+
+TEST_F(TopupTest, QueriesCarryTheServersOwnSpellingsAndEncodeEveryValue)
+{
+    store()->setBoolForKey("isPasscheckapp", false);
+    now_ = IAVN::kReviewStartMillis + IAVN::kReviewLengthMillis; // the last moment of the review window
+    server_.answer("checkenablepayment", {R"({"status":0})"});
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":"NAP B","headnumber":8200}]})"});
+    server_.answer("paycard", {R"({"status":1})"});
+    server_.answer("checksession", {R"({"status":1,"amount":100,"sessionid":"{id}"})"});
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":100})"});
+
+    client()->init("u1", &delegate_);
+    settle();
+    client()->sendSms(0);
+    settle();
+    client()->sendCard("S 1&2", "C=3%", "Viettel ă");
+    const std::string card = client()->getTranId();
+    settle();
+    tick(1);
+    tick(1);
+    tick(1);
+
+    const auto requests = server_.requests();
+    ASSERT_GE(requests.size(), 5u);
+    EXPECT_EQ(requests[0].target, kPrefix + "checkenablepayment?platform=ANDROID&lang=vi&gameid=2&version=101");
+    EXPECT_EQ(requests[1].target, kPrefix + "getsyntax?") << "with its trailing '?'";
+    EXPECT_EQ(card, "dev1" + std::to_string(now_.load() - 3));
+    EXPECT_EQ(requests[2].target, kPrefix + "paycard?deviceid=dev1&trandId=" + card +
+                                      "&cardSeri=S%201%262&provider=Viettel%20%C4%83&cardCode=C%3D3%25&gameid=2");
+    EXPECT_EQ(requests[3].target, kPrefix + "checksession?tranid=" + card + "&gameid=2");
+    EXPECT_EQ(requests[4].target, kPrefix + "getexchagne?gameid=2&platform=ANDROID&tranid=" + card +
+                                      "&userid=u1&amount=100");
+}
+
+TEST_F(TopupTest, TheReviewWindowDecidesWhetherTheCheckIsAsked)
+{
+    struct Case {
+        bool saved;
+        int64_t at;
+        size_t requests;
+        bool passed;
+    };
+    const Case cases[] = {
+        {true, IAVN::kReviewStartMillis, 0, true}, // a fresh install reads true
+        {false, IAVN::kReviewStartMillis + IAVN::kReviewLengthMillis, 1, false},
+        {false, IAVN::kReviewStartMillis + IAVN::kReviewLengthMillis + 1, 0, true},
+    };
+    server_.answer("checkenablepayment", {R"({"status":0})"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        IAVN::resetForTests();
+        store()->deleteValueForKey("isPasscheckapp");
+        if (!c.saved) store()->setBoolForKey("isPasscheckapp", false);
+        now_ = c.at;
+        const size_t before = server_.requests("checkenablepayment").size();
+        client()->checkBuyvn();
+        settle();
+        EXPECT_EQ(server_.requests("checkenablepayment").size() - before, c.requests);
+        EXPECT_EQ(client()->isPassCheck(), c.passed);
+        EXPECT_EQ(client()->isIAVN(), c.passed) << "offered on a Vietnamese device exactly when passed";
+    }
+}
+
+TEST_F(TopupTest, ACardIsPolledAtAFallingRateThenReportedAndToldOnce)
+{
+    server_.answer("paycard", {R"({"status":1})"});
+    const std::string pending = R"({"status":-1,"sessionid":"{id}"})";
+    server_.answer("checksession", {pending, pending, pending, pending, pending, pending,
+                                    R"({"status":1,"amount":100,"sessionid":"{id}"})"});
+    server_.answer("getexchagne", {R"({"status":0,"tranid":"{id}"})", R"({"status":1,"tranid":"{id}","amount":100,"message":"ok"})"});
+    client()->init("u1", &delegate_);
+    const int64_t start = now_;
+    client()->sendCard("serial", "code", "VT");
+    settle();
+    EXPECT_EQ(noticeShown(), kProcessing);
+    const std::string id = client()->getTranId();
+    for (int second = 0; second < 400; ++second) tick(1000);
+
+    std::vector<int64_t> polls;
+    for (int64_t t : server_.times("checksession")) polls.push_back((t - start) / 1000);
+    EXPECT_EQ(polls, (std::vector<int64_t>{1, 11, 21, 31, 41, 51, 351}));
+    const auto reports = server_.times("getexchagne");
+    ASSERT_EQ(reports.size(), 2u);
+    // Sent again at the first update once 5000 ms have passed (these updates come a second apart).
+    EXPECT_GE(reports[1] - reports[0], 5000);
+    EXPECT_LE(reports[1] - reports[0], 6000);
+    ASSERT_EQ(delegate_.heard.size(), 2u);
+    EXPECT_EQ(delegate_.heard[0].status, 0);
+    EXPECT_EQ(delegate_.heard[1].status, 1);
+    EXPECT_EQ(delegate_.heard[1].tranId, id);
+    EXPECT_EQ(delegate_.heard[1].amount, 100);
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+    EXPECT_FALSE(client()->isCheckBuy());
+}
+
+/// One pending top-up saved by hand, one status answer, and what is left.
+struct AnswerCase {
+    const char* name;
+    std::string body;
+    int64_t age;
+    bool kept;
+    bool failureNotice;
+};
+
+TEST_F(TopupTest, StatusAnswersSettleOnlyTheirOwnTransaction)
+{
+    const AnswerCase cases[] = {
+        {"credited", R"({"status":1,"amount":50,"sessionid":"{id}"})", 0, false, false},
+        {"status 1 with amount 0 is a refusal", R"({"status":1,"amount":0,"sessionid":"{id}"})", 0, false, true},
+        {"refused", R"({"status":0,"sessionid":"{id}"})", 0, false, true},
+        {"pending at exactly the hour stays", R"({"status":-1,"sessionid":"{id}"})", 3600000, true, false},
+        {"pending past the hour is dropped", R"({"status":-1,"sessionid":"{id}"})", 3600001, false, true},
+        {"an unreadable answer removes nothing", "<html>proxy error</html>", 0, true, false},
+        {"an answer without a status removes nothing", R"({"sessionid":"{id}"})", 0, true, false},
+        {"an answer about another transaction changes nothing", R"({"status":0,"sessionid":"other"})", 0, true, false},
+        {"an answer with an empty id changes nothing", R"({"status":0,"sessionid":""})", 0, true, false},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        IAVN::resetForTests();
+        store()->setStringForKey("listbuyvn", "");
+        store()->setStringForKey("listbuySucHTTP", "");
+        while (dialogCount() > 0) {
+            app_->getDialogs().back()->dismiss();
+            step(1);
+        }
+        const std::string id = "dev1" + std::to_string(now_.load() - c.age);
+        store()->setStringForKey("listbuyvn", id + ",u1," + std::to_string(now_.load() - c.age) + ";keep,u1,5");
+        server_.answer("checksession", {c.body});
+        server_.answer("getexchagne", {R"({"status":0,"tranid":"{id}"})"});
+        client()->init("u1", &delegate_);
+        ASSERT_EQ(client()->getTranId(), id);
+        client()->checkStatus(); // the poll itself, at the entry's age
+        settle();
+        const std::string list = store()->getStringForKey("listbuyvn");
+        EXPECT_EQ(list.find(id + ",") == 0, c.kept) << list;
+        EXPECT_NE(list.find("keep,u1,5"), std::string::npos) << "the other pending top-up is never touched";
+        EXPECT_EQ(noticeShown() == kTopupFailed, c.failureNotice);
+    }
+    // The credited row filed its report under the buyer's id.
+}
+
+TEST_F(TopupTest, ACreditIsFiledUnderTheBuyerAndMatchedOnWholeFields)
+{
+    // "u1" is contained in "u12" and in the other transaction ids: whole fields never mix them up.
+    store()->setStringForKey("listbuyvn", "tx-u1-9,u12,5;tx9,u1," + std::to_string(now_.load()));
+    server_.answer("checksession", {R"({"status":1,"amount":70,"sessionid":"{id}"})"});
+    server_.answer("getexchagne", {R"({"status":0,"tranid":"{id}"})"});
+    client()->init("u1", &delegate_);
+    EXPECT_EQ(client()->getTranId(), "tx9");
+    client()->checkStatus();
+    settle();
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "tx-u1-9,u12,5");
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "tx9,u1,70");
+
+    client()->addTransid("tx9", "u1", 1);
+    client()->addTransid("a,b", "u1", 1);
+    client()->addTransid("x", "u;1", 1);
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "tx9,u1,1;tx-u1-9,u12,5")
+        << "added once per id; ids holding a separator are refused";
+}
+
+TEST_F(TopupTest, NothingIsSentOffLoopbackWithoutHttpsNorOnARefusedConnection)
+{
+    server_.answer("paycard", {R"({"status":1})"});
+    client()->init("u1", &delegate_);
+    // The same server under another name than 127.0.0.1: plain http there would cross a network in the clear.
+    IAVN::setServerBase("http://localhost:" + std::to_string(server_.port()));
+    client()->sendCard("s", "c", "p");
+    settle();
+    EXPECT_TRUE(server_.requests().empty());
+    EXPECT_NE(store()->getStringForKey("listbuyvn").find(client()->getTranId()), std::string::npos)
+        << "the card stays pending: nothing was refused";
+
+    IAVN::setServerBase("http://127.0.0.1:" + std::to_string(testenv::TestHttpServer::unusedPort()));
+    now_ += 5;
+    client()->sendCard("s", "c", "p");
+    settle();
+    EXPECT_EQ(noticeShown(), "") << "a failed request shows nothing";
+    EXPECT_EQ(Progress::mInstance, nullptr) << "and hides the busy indicator";
+}
+
+TEST_F(TopupTest, RefusedCardAndSmsNotSentLeaveNothingPending)
+{
+    server_.answer("paycard", {R"({"status":0})"});
+    client()->init("u1", &delegate_);
+    client()->sendCard("s", "c", "p");
+    settle();
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(noticeShown(), kFailed);
+
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":"NAP B","headnumber":8200}]})"});
+    client()->sendSms(1);
+    settle();
+    EXPECT_TRUE(client()->isSmsUnderWay());
+    EXPECT_NE(store()->getStringForKey("listbuyvn"), "") << "saved before the SMS left";
+    client()->sendSms(0);
+    EXPECT_EQ(server_.requests("getsyntax").size(), 1u);
+    client()->onSendSMS(0); // not sent
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+    EXPECT_FALSE(client()->isSmsUnderWay());
+    client()->onSendSMS(1); // a late second answer records nothing
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+}
+
+TEST_F(TopupTest, SyntaxListsAndTheSmsBound)
+{
+    struct Case {
+        const char* list;
+        bool sent;
+    };
+    const Case cases[] = {
+        {R"({"list":[]})", false},
+        {R"({"list":[{"syntax":"NAP A","headnumber":8700}]})", false},
+        {R"({"list":null})", false},
+        {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":null,"headnumber":8200}]})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        IAVN::resetForTests();
+        store()->setStringForKey("listbuyvn", "");
+        server_.answer("getsyntax", {c.list});
+        client()->init("u1", &delegate_);
+        client()->sendSms(0);
+        settle();
+        EXPECT_EQ(client()->isSmsUnderWay(), c.sent);
+        if (!c.sent) {
+            EXPECT_EQ(noticeShown(), kFailed);
+        }
+        while (dialogCount() > 0) {
+            app_->getDialogs().back()->dismiss();
+            step(1);
+        }
+    }
+    // The result never comes: after the bound the client takes SMS again, the top-up still pending.
+    ASSERT_TRUE(client()->isSmsUnderWay());
+    now_ += IAVN::kSmsResultTimeoutMillis + 1;
+    client()->update(0.f);
+    EXPECT_FALSE(client()->isSmsUnderWay());
+    EXPECT_NE(store()->getStringForKey("listbuyvn"), "");
+}
+
+TEST_F(TopupTest, RegistrationTimesOutAfter20000MillisAndCallsBackOnce)
+{
+    server_.answer("checksession", {R"({"status":-1,"sessionid":"{id}"})"});
+    client()->init("u1", &delegate_);
+    std::vector<std::string> calls;
+    client()->regAcc("8088", "REG", [&calls](const std::string& number) { calls.push_back(number); });
+    client()->onSendSMS(1);
+    const std::string reg = client()->getTranIdReg();
+    now_ += 20000;
+    client()->update(0.f);
+    settle();
+    EXPECT_TRUE(calls.empty()) << "not at 20000 ms";
+    now_ += 1;
+    client()->update(0.f);
+    settle();
+    EXPECT_EQ(calls, std::vector<std::string>{"1900 0000"});
+
+    server_.answer("checksession", {R"({"status":1,"amount":1,"phonenumber":"0912","sessionid":"{id}"})"});
+    tick(10000);
+    EXPECT_EQ(store()->getStringForKey("phoneRegsms"), "0912") << "a late answer is still saved";
+    EXPECT_EQ(calls.size(), 1u) << "but calls back no second time";
+    EXPECT_EQ(store()->getStringForKey("listregacc"), "");
+}
+
+TEST_F(TopupTest, ARestartResumesThePendingTopupAndReportsItOnce)
+{
+    server_.answer("paycard", {R"({"status":1})"});
+    server_.answer("checksession", {R"({"status":-1,"sessionid":"{id}"})"});
+    client()->init("u1", &delegate_);
+    client()->sendCard("s", "c", "p");
+    settle();
+    const std::string id = client()->getTranId();
+
+    // A new process on the same store.
+    IAVN::resetForTests();
+    engine::UserDefault::purgeForTests();
+    server_.answer("checksession", {R"({"status":1,"amount":30,"sessionid":"{id}"})"});
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":30})"});
+    RecordingDelegate second;
+    client()->init("u1", &second);
+    EXPECT_EQ(client()->getTranId(), id);
+    for (int i = 0; i < 15; ++i) tick(1000); // polled 10 s after it started
+    ASSERT_EQ(second.heard.size(), 1u);
+    EXPECT_EQ(second.heard[0].tranId, id);
+    EXPECT_EQ(second.heard[0].status, 1);
+
+    // A report owed from an earlier run is loaded by init even with no top-up pending.
+    IAVN::resetForTests();
+    store()->setStringForKey("listbuySucHTTP", "old1,u1,40");
+    RecordingDelegate third;
+    client()->init("u1", &third);
+    EXPECT_EQ(client()->getTranIdSuc(), "old1");
+    tick(1);
+    ASSERT_EQ(third.heard.size(), 1u);
+    EXPECT_EQ(third.heard[0].tranId, "old1");
+    // The server confirming it again (a duplicate answer) credits nothing more.
+    client()->addIdSuccessHTTP("old1", "u1", 40);
+    store()->setStringForKey("listbuySucHTTP", "");
+    tick(6000);
+    EXPECT_EQ(third.heard.size(), 1u);
+}
+
+TEST_F(TopupTest, TransactionIdsAndEncoding)
+{
+    EXPECT_EQ(IAVN::makeTransactionId(5), IAVN::makeTransactionId(5));
+    EXPECT_NE(IAVN::makeTransactionId(5), IAVN::makeTransactionId(6));
+    EXPECT_EQ(IAVN::makeTransactionId(1472122949000), "dev11472122949000");
+    EXPECT_EQ(IAVN::encode("a b&c=d%e~f-g.h_i"), "a%20b%26c%3Dd%25e~f-g.h_i");
+    EXPECT_EQ(IAVN::encode("Nạp"), "N%E1%BA%A1p");
+}
+
+} // namespace
