@@ -261,8 +261,8 @@ TEST_F(FrameTest, SolveCallbacksRunOnlyForListenersThatSetThem)
     };
     frames(3);
     EXPECT_EQ(3, count(Code::PreSolve));
+    // Removed, the listener is gone with its callback: post-solve stops with it.
     Director::getInstance()->getEventDispatcher()->removeEventListener(post);
-    post->onContactPostSolve = nullptr;
     frames(3);
     EXPECT_EQ(8, postSolves);
     EXPECT_NEAR(130.f, player->getPositionY(), 1.5f);
