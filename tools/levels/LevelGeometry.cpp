@@ -345,6 +345,18 @@ private:
             const float x = z->record->getInitPosition().x;
             const float centre = x + static_cast<float>(dx);
             if (x <= centre - halfWidth || x >= centre + halfWidth) fault(*z, "the trigger lies outside its own zone");
+            // The zone holds the soldier at its edges: there he must stand on something, not over a gap.
+            for (const auto& [side, edge] : {std::pair<const char*, float>{"left", centre - halfWidth + 1},
+                                             std::pair<const char*, float>{"right", centre + halfWidth - 1}}) {
+                bool floor = false;
+                for (const Surface& s : _surfaces) {
+                    floor = floor || ((s.kind == Kind::Land || s.kind == Kind::Brick) && s.x0 <= edge && edge <= s.x1);
+                }
+                if (!floor) {
+                    fault(*z, std::string("the zone's ") + side + " edge at x " + px(edge) +
+                                  " lies over a gap: the soldier held there falls");
+                }
+            }
             int held = 0;
             for (const Entry& e : _entries) {
                 const int type = e.record->getType();

@@ -139,6 +139,10 @@ TEST(LevelValidator, BrokenLevelsFailWithTheirMessage)
          "the zone holds no enemy and ends at once"},
         {"zone beside its trigger", "", base() + object(9, "x=\"100\" y=\"612\"", "type:int=10|subType:int=-2|beginPos=900,0|endPos=400,0"),
          "the trigger lies outside its own zone"},
+        {"zone edge over a gap", "",
+         base() + object(9, "x=\"3300\" y=\"612\"", "type:int=10|subType:int=-2|beginPos=0,0|endPos=400,0") +
+             object(10, "x=\"3400\" y=\"612\"", "type:int=6|subType:int=3"),
+         "the zone's right edge at x 3699 lies over a gap"},
         {"gap too wide", "", base() + object(9, "name=\"island\" x=\"0\" y=\"200\" width=\"200\" height=\"36\"", "type:int=0"),
          "object id 9 \"island\" (type 0 at 0,484): cannot be reached from the start by the reach figures"},
         {"rise too high", "", base() + object(9, "name=\"ledge\" x=\"600\" y=\"420\" width=\"300\" height=\"36\"", "type:int=0"),
