@@ -7,6 +7,7 @@
 #include "engine/data/UserDefault.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "frame/BaseDialog.h"
+#include "frame/GameSound.h"
 #include "frame/PlayerModel.h"
 #include "res/Res.h"
 #include "screens/MenuScreen.h"
@@ -180,18 +181,20 @@ void AppManager::setBGSoundVolumm(float volume) { audio()->setBackgroundMusicVol
 
 void AppManager::setEffSoundVolumm(float volume) { audio()->setEffectsVolume(volume); }
 
-// The free sound functions that apply these volumes to the players come with the sound helpers.
 void AppManager::setValueM(float volume, bool noSave)
 {
-    if (noSave) return;
-    mValueMusic = volume;
-    store()->setFloatForKey(kKeyMusicVolume, volume);
+    if (!noSave) {
+        mValueMusic = volume;
+        store()->setFloatForKey(kKeyMusicVolume, volume);
+    }
+    setValueMusic(volume);
 }
 
 void AppManager::setValueE(float volume)
 {
     mValueEff = volume;
     store()->setFloatForKey(kKeyEffectVolume, volume);
+    setValueEff(volume);
 }
 
 void AppManager::initSound()

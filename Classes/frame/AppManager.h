@@ -81,6 +81,9 @@ public:
     void setScaleView(const engine::Size& scale) { mScaleView = scale; }
     float getValueMusic() const { return mValueMusic; }
     float getValueEff() const { return mValueEff; }
+    /// The volume fields alone, for the free sound functions that also set the players' volumes.
+    void storeValueMusic(float volume) { mValueMusic = volume; }
+    void storeValueEff(float volume) { mValueEff = volume; }
 
     ~AppManager() override;
 
