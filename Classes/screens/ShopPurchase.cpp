@@ -50,14 +50,11 @@ void ShopPurchase::restore()
     // A stale copy of the pending pack from the store's backup could credit a pack twice.
     store()->addProtectedKey(kKeyPendingPack);
     const int saved = store()->getIntegerForKey(kKeyPendingPack, 0);
-    mPendingPack = 0;
-    if (isStorePack(saved)) {
-        mPendingPack = saved;
+    // A value no purchase writes locks nothing; the next purchase overwrites it.
+    mPendingPack = isStorePack(saved) ? saved : 0;
+    if (mPendingPack != 0) {
         IAHelper::restorePurchase(this);
         ENGINE_LOGI(kTag, "awaiting the store's answer for pack %d of an earlier launch", saved);
-    } else if (saved != 0) {
-        // A value no purchase writes: dropped, so the shop is not locked by it.
-        store()->deleteValueForKey(kKeyPendingPack);
     }
     // An answer that reached the last launch but not its next frame.
     IAHelper::replaySavedAnswers();

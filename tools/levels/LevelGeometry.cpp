@@ -111,6 +111,7 @@ public:
             default: break;
             }
         }
+        checkJoins();
         checkZones();
         checkReach();
     }
@@ -317,6 +318,21 @@ private:
         if (hi - lo > Reach::MAX_CARRY_BACK) {
             fault(e, "its path spans " + px(hi - lo) + " px across; carried " + std::to_string(Reach::MAX_CARRY_BACK) +
                          " px or more behind the farthest point the soldier dies at the left edge");
+        }
+    }
+
+    /// Two plain lands end to end at one height: the soldier walking across meets the second one's side
+    /// first (its body stands 2 px out and 1 px up), so it never turns on and he drops into it.
+    void checkJoins()
+    {
+        for (const Surface& a : _surfaces) {
+            for (const Surface& b : _surfaces) {
+                if (a.kind != Kind::Land || b.kind != Kind::Land || &a == &b) continue;
+                if (std::fabs(a.top - b.top) <= 1.f && std::fabs(a.x1 - b.x0) <= 4.f) {
+                    fault(*b.entry, "starts where " + a.entry->label +
+                                        " ends, at the same height: the soldier walking across drops into it; make them one land");
+                }
+            }
         }
     }
 

@@ -139,6 +139,9 @@ TEST(LevelValidator, BrokenLevelsFailWithTheirMessage)
          "the zone holds no enemy and ends at once"},
         {"zone beside its trigger", "", base() + object(9, "x=\"100\" y=\"612\"", "type:int=10|subType:int=-2|beginPos=900,0|endPos=400,0"),
          "the trigger lies outside its own zone"},
+        {"lands end to end", "", start() + object(2, "x=\"0\" y=\"612\" width=\"1800\" height=\"36\"", "type:int=0") +
+                                    object(8, "name=\"next\" x=\"1800\" y=\"612\" width=\"1800\" height=\"36\"", "type:int=0") + kBoss,
+         "object id 8 \"next\" (type 0 at 1800,72): starts where object id 2 (type 0 at 0,72) ends, at the same height"},
         {"zone edge over a gap", "",
          base() + object(9, "x=\"3300\" y=\"612\"", "type:int=10|subType:int=-2|beginPos=0,0|endPos=400,0") +
              object(10, "x=\"3400\" y=\"612\"", "type:int=6|subType:int=3"),

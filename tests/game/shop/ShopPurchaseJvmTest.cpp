@@ -5,6 +5,8 @@
 
 #include "ShopRunTest.h"
 #include "engine/base/LogCapture.h"
+#include "engine/data/UserDefault.h"
+#include "services/IAHelper.h"
 #include "engine/scene/Label.h"
 #include "frame/AppManager.h"
 #include "screens/ShopPurchase.h"
@@ -36,6 +38,9 @@ protected:
 TEST_F(ShopPurchaseTest, PaidAnswerForPackThreeAddsFiveThousandOnceAndShowsItWhenTheEffectEnds)
 {
     launchToShop();
+    // A stale copy of either key from the store's backup could credit a pack twice.
+    EXPECT_TRUE(engine::UserDefault::getInstance()->isProtectedKey(ShopPurchase::kKeyPendingPack));
+    EXPECT_TRUE(engine::UserDefault::getInstance()->isProtectedKey(IAHelper::kKeySavedAnswers));
     shop()->buyMoney(3);
     // The answer came from inside the Java call; its work runs on the next frame, after the pack was saved.
     EXPECT_EQ(pending(), 3);
@@ -84,6 +89,8 @@ TEST_P(ShopAnswerTest, AnswerCreditsAsItSaysAndUnlocksTheShop)
     step(1);
     EXPECT_EQ(coins(), c.credited);
     EXPECT_EQ(pending(), 0);
+    EXPECT_EQ(labelsOnLayer("+ 5000").size(), c.credited > 0 ? 1u : 0u);
+    EXPECT_TRUE(labelsOnLayer("+ 0").empty()) << "nothing credited, nothing shown";
     shop()->buyMoney(1);
     EXPECT_EQ(pending(), 1) << "a new purchase is taken";
     EXPECT_EQ(calls("BillingHelper.purchaseWithConsume").size(), 2u);

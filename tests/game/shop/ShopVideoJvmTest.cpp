@@ -161,6 +161,13 @@ TEST_F(ShopVideoTest, RecycledCellsLookExactlyLikeNewCellsOfTheirPackBothWays)
     step(1);
     expectCellOfPack(cellAt(0), 0, false);
     expectCellOfPack(cellAt(1), 1, true);
+    // The disabled free pack's cell recycled for a store pack is enabled again.
+    strip->setContentOffset(Vec2(-1200.f, 0.f));
+    step(1);
+    expectCellOfPack(cellAt(2), 2, true);
+    expectCellOfPack(cellAt(3), 3, true);
+    strip->setContentOffset(Vec2(0.f, 0.f));
+    step(1);
 
     // A recycled store pack's button buys its new pack.
     scriptSet("BillingHelper.purchaseWithConsume.thread", "none");

@@ -97,7 +97,7 @@ TEST(UpgradePrices, TableOfPricesAndLinesWithItsEnds)
 {
     const struct {
         int t, next, price;
-    } prices[] = {{0, 1, 0},  {0, 2, 500},  {0, 3, 1500},  {0, 4, 4000}, {0, 5, -1},  {0, 0, 0},  {3, 2, 1000},
+    } prices[] = {{0, 1, 0},  {0, 2, 500},  {0, 3, 1500},  {0, 4, 4000}, {0, 5, -1},  {0, 0, 0},  {1, 1, 0},  {3, 2, 1000},
                   {5, 3, 3000}, {1, 4, 8000}, {2, 5, -1},  {6, 1, 1500}, {6, 2, 4000}, {6, 3, 10000}, {6, 4, -1},
                   {6, 0, 0},  {7, 2, 0},    {-1, 2, 0}};
     for (const auto& p : prices) EXPECT_EQ(getUpgradePrice(p.t, p.next), p.price) << p.t << " " << p.next;
@@ -250,6 +250,9 @@ TEST_F(UpgradeScreenTest, ARecycledCellShowsItsNewItemWhole)
         EXPECT_EQ(lines(t), (std::vector<std::string>{"Improve fire rate 1", "Improve fire rate 2", "Improve damage"}));
         EXPECT_TRUE(buyButton(t)->isEnabled());
         EXPECT_EQ(buyButton(t)->getChildren().size(), 2u) << "the picture and one price label";
+        EXPECT_EQ(picture->getPosition(), Vec2(160.f, 350.f));
+        EXPECT_EQ(cell(t)->getChildByTag(UpgradeScreen::kTagCellInfo)->getPosition(), Vec2(180.f, 350.f));
+        EXPECT_EQ(buyButton(t)->getPosition(), Vec2(160.f, 150.f));
     }
     EXPECT_EQ(priceOf(2), "1000");
     EXPECT_EQ(ownedLines(2), 0);
