@@ -19,6 +19,7 @@
 #include "gameplay/WinDialog.h"
 #include "screens/MenuScreen.h"
 #include "screens/SelectMapScreen.h"
+#include "utils/GameConstants.h"
 
 namespace harness {
 
@@ -147,17 +148,17 @@ void ScriptedRun::beforeFrame()
         applyStep(mScript.steps[mNextStep]);
         ++mNextStep;
     }
-    if (mConfig.invulnerable) keepShielded();
+    if (mConfig.invulnerable) keepAlive();
 }
 
-void ScriptedRun::keepShielded()
+void ScriptedRun::keepAlive()
 {
+    // A shield kept up would stop the revive point from following the soldier (the soldier records safe
+    // places only while unshielded), so a fall would send it back to the start; lives are given back instead.
     MainModel* main = mPlay->getMain();
-    // The shield counts down two ticks an update; renewing it a little early keeps it up without a gap.
-    if (main && !main->isDead() && main->getShieldTime() < 20) main->setRebornSheild();
-}
-
-void ScriptedRun::sample()
+    if (!main) return;
+    while (main->getHealth() < main->getMaxHealth()) main->eatItem(ITEM_LIFE);
+}void ScriptedRun::sample()
 {
     mReport.coins = AppManager::getInstance()->getCoin();
     mReport.chunksCreated = static_cast<int>(mPlay->getCreatedChunks().size());

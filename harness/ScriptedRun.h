@@ -19,9 +19,10 @@ struct RunConfig {
     long maxFrames = 3600;
     /// A loss ends the run when its lose dialog opens; false lets the script answer the dialog.
     bool stopAtLoseDialog = true;
-    /// Test only (no launcher option, nothing in the game's UI): the soldier's revive shield is kept up for the
-    /// whole run, so touches of enemies and enemy bullets cost nothing and a script can reach every boss. Falls
-    /// into the death wall still cost a life, as they do through the shield.
+    /// Test only (no launcher option, nothing in the game's UI): the soldier cannot run out of lives. Every life
+    /// it loses (a hit, a fall) is given back before the next frame, so a script reaches every boss however
+    /// often the soldier is knocked down; each loss still costs its fall and revive, and the revive point is
+    /// kept as in play.
     bool invulnerable = false;
 };
 
@@ -79,8 +80,8 @@ private:
     void startPlay();
     void applyStep(const ScriptStep& step);
     void sample();
-    /// The invulnerability switch: renews the shield before it runs out.
-    void keepShielded();
+    /// The invulnerability switch: gives back the lives lost since the last frame.
+    void keepAlive();
 
     RunConfig mConfig;
     InputScript mScript;

@@ -427,3 +427,27 @@ TEST_F(BossTest, EachBossDiesInABurstAndLosesItsLife)
         boss->removeFromParent();
     }
 }
+
+TEST_F(BossTest, TheSolidPartStopsABodyWalkingIntoIt)
+{
+    for (int map = 1; map <= 5; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        EnemyModel* boss = spawnBoss(map, Vec2(3000.f, 100.f));
+        engine::Node* walker = engine::Node::create();
+        walker->setContentSize(Size(60.f, 100.f));
+        auto* body = engine::PhysicsBody::createBox(Size(60.f, 100.f), engine::PhysicsMaterial(100.f, 0.f, 0.f));
+        body->setRotationEnable(false);
+        body->setCategoryBitmask(1);
+        body->setCollisionBitmask(-1);
+        body->setGravityEnable(false);
+        walker->setPhysicsBody(body);
+        walker->setPosition(Vec2(2500.f, 160.f));
+        world_->addChild(walker);
+        step(1);
+        body->setVelocity(Vec2(400.f, 0.f));
+        step(240);
+        EXPECT_LT(walker->getPositionX(), boss->getPositionX());
+        walker->removeFromParent();
+        boss->removeFromParent();
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScriptedRun.h"
+
+namespace engine {
+class GLView;
+class GLViewEGL;
+} // namespace engine
+
+/// The game launched as the launcher does it, without the JVM, on an input-only view of 1200 x 720 while a
+/// headless GL context stays current for the pictures (so frames are not drawn), with a fresh store; maps
+/// up to `unlockTo` unlocked as if won. runMap plays one scripted run to its end.
+class MapRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Launches the game and unlocks the maps 1..unlockTo.
+    void launch(int unlockTo);
+    /// The process ends and a new one starts on a new device: fresh store, fresh game, launched again.
+    void relaunch(int unlockTo);
+    /// The script file `name` beside this test.
+    static harness::InputScript script(const std::string& name);
+    harness::RunReport runMap(const harness::RunConfig& config, const harness::InputScript& input);
+
+    std::vector<std::string> savedPaths_;
+    std::string savedWritable_;
+
+private:
+    static engine::GLViewEGL* gl_;
+    engine::GLView* input_ = nullptr;
+};
