@@ -23,13 +23,12 @@ long truncDiv(float a, float b)
     return static_cast<long>(std::trunc(q));
 }
 
-/// The count of cells across that fit `extent`: 0 (leave it) when the cell has no size.
-bool fitCount(float extent, float cell, uint32_t* out)
+/// Stores the count of cells across that fit `extent`; a cell without size leaves the count as it is.
+void fitCount(float extent, float cell, uint32_t* out)
 {
-    if (!(cell > 0.f)) return false;
+    if (!(cell > 0.f)) return;
     const float q = std::trunc(extent / cell);
     *out = std::isfinite(q) && q > 0.f ? static_cast<uint32_t>(std::min(q, 1.0e9f)) : 0u;
-    return true;
 }
 
 long ceilDiv(long count, unsigned n) { return (count + static_cast<long>(n) - 1) / static_cast<long>(n); }
