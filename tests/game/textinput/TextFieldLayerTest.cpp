@@ -205,3 +205,32 @@ TEST_F(TextFieldLayerTest, TouchFocusesStrictlyInsideAVisibleBox)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextFieldLayerTest, CaretBlinksOnlyWhileTheTextIsEmpty)
+{
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-line" : "single-line");
+        TextFieldLayer* box = multi ? TextFieldLayer::createMutilLine("", kFont, 24.f, Size(300, 200))
+                                    : TextFieldLayer::create("", kFont, 24.f, Size(300, 60));
+        ASSERT_NE(box, nullptr);
+        scene_->addChild(box);
+        box->setFocus(true);
+        engine::LayerColor* caret = box->getCaret();
+        frames(100); // the cycle: fade in 0.5 s (from full, so no change), hold 1 s, fade out 0.5 s
+        EXPECT_LT(caret->getOpacity(), 255);
+
+        box->setString("ab");
+        const uint8_t held = caret->getOpacity();
+        frames(20);
+        EXPECT_EQ(caret->getOpacity(), held);
+        box->getTextFieldTTF()->deleteBackward();
+        box->getTextFieldTTF()->deleteBackward();
+        frames(10);
+        EXPECT_NE(caret->getOpacity(), held);
+        box->removeFromParent();
+    }
+}
+
+} // namespace
