@@ -1,6 +1,6 @@
 // Cost of each map's scripted run (the script of tests/game/maps where a map has one, else walking right and
 // hopping with auto-shoot; the soldier kept alive by the harness's test switch) with drawing off: simulated
-// seconds per wall second over the whole run, and the CPU time of
+// seconds per wall second (and per second of the main thread's CPU time) over the whole run, and the CPU time of
 // the worst frame while the boss fights (from the update the boss first wakes within 2000 px of the player to
 // its fall), with the median of those frames. CPU time is the main thread's (schedules, the play loop,
 // actions, the physics step).
@@ -105,7 +105,7 @@ void BM_MapRun(benchmark::State& state)
         return;
     }
     std::vector<double> fight;
-    double simulated = 0.0, wall = 0.0;
+    double simulated = 0.0, wall = 0.0, cpu = 0.0;
     for (auto _ : state) {
         if (!launch(map, "/tmp/rungun_maprun_bench_" + std::to_string(map) + "/")) {
             state.SkipWithError("no GL context or the launch failed");
@@ -119,6 +119,7 @@ void BM_MapRun(benchmark::State& state)
         harness::ScriptedRun run(config, *script);
         engine::Director* director = engine::Director::getInstance();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMillis();
         long frames = 0;
         bool awake = false;
         while (!run.finished() && !director->isEnded() && frames < kMaxFrames + 700) {
@@ -136,11 +137,14 @@ void BM_MapRun(benchmark::State& state)
             }
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += (threadCpuMillis() - cpuStart) / 1e3;
         simulated += static_cast<double>(frames) * kFrameSeconds;
         engine::Director::getInstance()->resetForTests();
         AppManager::destroyInstanceForTests();
     }
+    // Wall time also counts what other processes take of the machine; the main thread's CPU time does not.
     state.counters["realtime_x"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["realtime_cpu_x"] = cpu > 0.0 ? simulated / cpu : 0.0;
     if (!fight.empty()) {
         std::sort(fight.begin(), fight.end());
         state.counters["boss_frames"] = static_cast<double>(fight.size());

@@ -109,8 +109,10 @@ void PlayScreen::onDesTroyLayer()
     mListNode.clear();
     mListEnemy.clear();
     mListBoss.clear();
-    // A layer that leaves without backMenu (the application ends) still takes the HUD with it.
+    // A layer that leaves without backMenu (the application ends) still takes the HUD and the level's records
+    // with it: the group is empty between runs.
     removeFromParentLayer();
+    ObjectGameGroup::getInstance()->removeAll();
 }
 
 void PlayScreen::onDestroy() { BaseScreen::onDestroy(); }

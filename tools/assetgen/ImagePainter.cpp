@@ -1,6 +1,7 @@
 #include "ImagePainter.h"
 
 #include "EnemyArt.h"
+#include "PlayArt.h"
 #include "SoldierArt.h"
 #include "WorldPictures.h"
 
@@ -57,6 +58,7 @@ Canvas paintImage(const ImageSpec& item, TextPainter& text)
     if (std::optional<Canvas> art = paintEnemyArt(item, text)) return *art;
     if (std::optional<Canvas> world = paintWorldPicture(item, text)) return *world;
     if (std::optional<Canvas> soldier = paintSoldierArt(item, text)) return *soldier;
+    if (std::optional<Canvas> play = paintPlayArt(item, text)) return *play;
     const int w = item.width, h = item.height;
     const std::string name = baseName(item.path);
     const Rgba ink{255, 255, 255, 255};

@@ -90,6 +90,12 @@ TEST_F(BossTest, EachMapHasItsBossHealthOutlineAndSolidPart)
         if (solid) {
             ASSERT_NE(solid->getPhysicsBody(), nullptr);
             EXPECT_EQ(solid->getPhysicsBody()->getCategoryBitmask(), 4);
+            // Bosses 1..3 block everything and report the player and its bullets; 4 blocks the player and
+            // reports both; 5 only meets the player.
+            const int test[] = {65, 65, 65, 65, 1};
+            const int collision[] = {-1, -1, -1, 1, 1};
+            EXPECT_EQ(solid->getPhysicsBody()->getContactTestBitmask(), test[map - 1]);
+            EXPECT_EQ(solid->getPhysicsBody()->getCollisionBitmask(), collision[map - 1]);
             EXPECT_FALSE(solid->getPhysicsBody()->isDynamic());
         }
         EXPECT_EQ(boss->getGunSprite() != nullptr, map == 1);
@@ -450,4 +456,34 @@ TEST_F(BossTest, TheSolidPartStopsABodyWalkingIntoIt)
         walker->removeFromParent();
         boss->removeFromParent();
     }
+}
+
+TEST_F(BossTest, RemovedBossRunsNoPendingVolleyOrDeathStep)
+{
+    // Boss 4 mid-attack (walking left, its volleys still to come) leaves the world with clean-up.
+    EnemyModel* walker = spawnBoss(4);
+    walker->retain();
+    const Vec2 target = walker->getPosition() + Vec2(-900.f, 0.f);
+    runAttack(walker, target, 1, 3, 1); // one whole attack, to know its first volley's time
+    shots_.clear();
+    while (walker->getShootCount() != 1 || walker->getShootTimer() != 60) tickBoss(walker, target);
+    tickBoss(walker, target, 60);
+    ASSERT_NE(walker->getActionByTag(EnemyModel::kTagBossAttack), nullptr);
+    const Vec2 at = walker->getPosition();
+    walker->removeFromParent();
+    step(600);
+    EXPECT_TRUE(shots_.empty());
+    EXPECT_EQ(walker->getPosition(), at); // the walk stopped too
+    EXPECT_EQ(walker->getNumberOfRunningActions(), 0u);
+    walker->release();
+
+    // A dead boss removed before its burst's delayed life step: the step never runs.
+    EnemyModel* dead = spawnBoss(2);
+    dead->retain();
+    dead->beShoot(dead->getHealth());
+    EXPECT_EQ(dead->getLife(), 0);
+    dead->removeFromParent();
+    step(120);
+    EXPECT_EQ(dead->getLife(), 0);
+    dead->release();
 }

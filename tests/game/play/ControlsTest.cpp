@@ -13,6 +13,7 @@
 #include "frame/BaseLayer.h"
 #include "gameplay/InfiniteParallaxNode.h"
 #include "widgets/MenuItemLabelEx.h"
+#include "widgets/MySprite.h"
 
 using engine::Vec2;
 using K = engine::EventKeyboard::KeyCode;
@@ -245,7 +246,14 @@ TEST_F(ControlsTest, ButtonsAndPanelsStayOnTheScreenWhileTheWorldScrolls)
     startRun(2);
     toPlay();
     engine::Node* scene = app_;
-    for (engine::Sprite* button : play_->getListBtn()) EXPECT_EQ(button->getParent(), scene);
+    const int pictures[] = {63, 65, 62, 66}; // left, right, jump, shoot
+    ASSERT_EQ(play_->getListBtn().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        engine::Sprite* button = play_->getListBtn()[i];
+        EXPECT_EQ(button->getParent(), scene);
+        EXPECT_EQ(button->getTexture(), MySprite::getTexttureCacle(pictures[i])) << "button " << i;
+        EXPECT_EQ(button->getPosition(), PlayScreen::buttonPosition(static_cast<int>(i)));
+    }
     EXPECT_EQ(play_->getLbCoin()->getString(), "0");
     EXPECT_EQ(play_->getLbHealth()->getString(), "3");
     EXPECT_EQ(play_->getParallax()->getParent(), play_->getLayerGame());

@@ -116,6 +116,8 @@ TEST_F(StreamingTest, AWideFrameStreamsInMapPixels)
     setFrameSize(2400.f, 720.f); // twice as wide: world x is half the map x
     ASSERT_FLOAT_EQ(PlayScreen::worldScaleX(), 0.5f);
     startRun(1);
+    EXPECT_FLOAT_EQ(play_->getScaleBtnX(), 0.5f) << "the buttons keep their aspect too";
+    EXPECT_FLOAT_EQ(play_->getScaleBtnY(), 1.f);
     engine::Node* mapChunk0 = nodeAt(300.f, 100.f);  // map x 600..700
     engine::Node* mapChunk1 = nodeAt(700.f, 100.f);  // map x 1400..1500
     play_->addStreamed(mapChunk0);

@@ -14,6 +14,7 @@
 #include "gameplay/BoxModel.h"
 #include "gameplay/BrickModel.h"
 #include "gameplay/BulletModel.h"
+#include "gameplay/EnemyModel.h"
 #include "gameplay/ItemModel.h"
 #include "gameplay/LandModel.h"
 #include "gameplay/MainModel.h"
@@ -286,6 +287,28 @@ TEST_F(ContactRulesTest, BattleZoneKeepsItsHalfWidthUnlessAnItemGivesOne)
         EXPECT_TRUE(sounds().empty()) << "triggers are eaten silently";
     }
     EXPECT_GE(labelsWithText("-TRELMAVOR-"), 1);
+}
+
+TEST_F(ContactRulesTest, BattleZoneEndsWithGoWhenNothingInsideIsLeft)
+{
+    addBrick(Rect(0, 0, 4000, 40));
+    soldier = play->start(Vec2(300, 40 + kSoldierHalfHeight));
+    // An enemy inside the zone (its start within the half-width) holds it; one outside does not.
+    EnemyModel* inside = play->addEnemy(EnemyModel::createEnemy(3, 0, actionGame()), Vec2(900, 40));
+    play->addEnemy(EnemyModel::createEnemy(3, 0, actionGame()), Vec2(3500, 40));
+    frames(5);
+    ItemModel* zone = ItemModel::create(-2);
+    zone->setRadius(1000);
+    zone->setPosition(soldier->getPosition());
+    world()->addChild(zone);
+    frames(30);
+    EXPECT_TRUE(play->getStop().isActive);
+    EXPECT_EQ(0, labelsWithText("Go!"));
+    // The soldier is held inside: no step right past centre + half-width.
+    inside->beShoot(inside->getHealth());
+    frames(2);
+    EXPECT_FALSE(play->getStop().isActive);
+    EXPECT_EQ(1, labelsWithText("Go!"));
 }
 
 TEST_F(ContactRulesTest, TwoBulletsOnOneBoxBreakItOnce)
