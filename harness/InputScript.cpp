@@ -67,7 +67,7 @@ bool parseLine(const std::string& raw, int number, std::vector<ScriptStep>* step
         return true;
     }
     if (action != "press" && action != "release" && action != "tap")
-        return fail(error, number, "expected press, release, tap or answer, got '" + action + "'");
+        return fail(error, number, "expected press or release (or tap, answer), got '" + action + "'");
     if (!parseButton(button, &step.button)) return fail(error, number, "unknown button '" + button + "'");
     step.press = action != "release";
     step.kind = step.press ? StepKind::Press : StepKind::Release;
