@@ -27,6 +27,18 @@ namespace {
 
 constexpr float kSoldierHalfHeight = 61.5f;
 
+/// Keeps a node alive past its removal, so a test can look at it afterwards.
+class RefPtr {
+public:
+    explicit RefPtr(Ref* ref) : mRef(ref) { mRef->retain(); }
+    ~RefPtr() { mRef->release(); }
+    RefPtr(const RefPtr&) = delete;
+    RefPtr& operator=(const RefPtr&) = delete;
+
+private:
+    Ref* mRef;
+};
+
 class ContactRulesTest : public ArenaTest {
 protected:
     LandModel* addLand(const Size& size, int type, const Vec2& lowerLeft, int subType = 0)
@@ -238,6 +250,7 @@ TEST_F(ContactRulesTest, CoinsAreSavedAtOnceAndShownByTheHud)
         ItemModel* coin = ItemModel::create(c.kind);
         coin->setPosition(soldier->getPosition());
         world()->addChild(coin);
+        const RefPtr held(coin);
         AudioRecorder::clear();
         frames(2);
         EXPECT_EQ(nullptr, coin->getParent());
@@ -277,6 +290,7 @@ TEST_F(ContactRulesTest, BattleZoneKeepsItsHalfWidthUnlessAnItemGivesOne)
         zone->setRadius(c.radius);
         zone->setPosition(soldier->getPosition());
         world()->addChild(zone);
+        const RefPtr held(zone);
         const float x = zone->getPositionX();
         AudioRecorder::clear();
         frames(1);
@@ -318,6 +332,7 @@ TEST_F(ContactRulesTest, TwoBulletsOnOneBoxBreakItOnce)
     BoxModel* box = BoxModel::create();
     box->setPosition(Vec2(600, 40 + box->getContentSize().height / 2));
     world()->addChild(box);
+    const RefPtr heldBox(box);
     frames(10);
     AudioRecorder::clear();
     seen.clear();
@@ -350,6 +365,7 @@ TEST_F(ContactRulesTest, AVolleyOnTheCarrierDropsOnce)
     ItemModel* carrier = ItemModel::create(0);
     carrier->setPosition(Vec2(600, 450));
     world()->addChild(carrier);
+    const RefPtr held(carrier);
     frames(2);
     AudioRecorder::clear();
     for (int i = 0; i < 3; ++i) {
