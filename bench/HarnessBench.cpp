@@ -21,7 +21,13 @@
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Node.h"
 #include "frame/AppManager.h"
+#include "frame/BaseLayer.h"
+#include "gameplay/BulletModel.h"
+#include "gameplay/PlayScreen.h"
+#include "utils/GameConstants.h"
 
 namespace {
 
@@ -144,3 +150,81 @@ void BM_ScriptedRunMap1(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ScriptedRunMap1)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+int countBullets(engine::Node* node)
+{
+    int n = dynamic_cast<BulletModel*>(node) ? 1 : 0;
+    for (engine::Node* child : node->getChildren()) n += countBullets(child);
+    return n;
+}
+
+// The busiest moment of map 1 as a player crosses it (the world tests' script, no test switches, drawing
+// on): the play frame with the most bodies in the physics world, bullets counted apart, and the worst CPU
+// frame within half a second of it. Target: under 2 ms.
+void BM_Map1BusiestMoment(benchmark::State& state)
+{
+    if (!glView()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    std::string error;
+    const auto script = harness::InputScript::load(RUNGUN_BENCH_SOURCE "/tests/game/world/map/map1_run.txt", &error);
+    if (!script) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    struct Sample {
+        double ms;
+        size_t bodies;
+        int bullets;
+    };
+    std::vector<Sample> samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        launch(true);
+        state.ResumeTiming();
+        harness::RunConfig config;
+        config.map = 1;
+        config.seed = 7;
+        config.maxFrames = 1890;
+        harness::ScriptedRun run(config, *script);
+        engine::Director* director = engine::Director::getInstance();
+        samples.clear();
+        for (int guard = 0; guard < 4000 && !run.finished() && !director->isEnded(); ++guard) {
+            run.beforeFrame();
+            const double before = threadCpuMillis();
+            director->mainLoop(kFrameSeconds);
+            const double cost = threadCpuMillis() - before;
+            run.afterFrame();
+            PlayScreen* play = run.playScreen();
+            if (!play || play->getStateGame() != STATE_PLAY || !play->getLayerGame()) continue;
+            samples.push_back({cost, AppManager::getInstance()->getPhysicsWorld()->getAllBodies().size(),
+                               countBullets(play->getLayerGame())});
+        }
+    }
+    if (samples.empty()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    size_t busiest = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const auto load = [&](size_t k) { return samples[k].bodies + static_cast<size_t>(samples[k].bullets); };
+        if (load(i) > load(busiest)) busiest = i;
+    }
+    double worstNear = 0.0, worst = 0.0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        worst = std::max(worst, samples[i].ms);
+        if (i + 30 >= busiest && i <= busiest + 30) worstNear = std::max(worstNear, samples[i].ms);
+    }
+    state.counters["busiest_bodies"] = static_cast<double>(samples[busiest].bodies);
+    state.counters["busiest_bullets"] = samples[busiest].bullets;
+    state.counters["busiest_worst_ms"] = worstNear;
+    state.counters["play_worst_ms"] = worst;
+    state.counters["play_frames"] = static_cast<double>(samples.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_Map1BusiestMoment)->Iterations(1)->Unit(benchmark::kMillisecond);

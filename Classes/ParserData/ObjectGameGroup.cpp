@@ -1,5 +1,7 @@
 #include "ParserData/ObjectGameGroup.h"
 
+#include <algorithm>
+
 ObjectGameGroup* ObjectGameGroup::_instance = nullptr;
 
 ObjectGameGroup* ObjectGameGroup::getInstance()
@@ -10,9 +12,15 @@ ObjectGameGroup* ObjectGameGroup::getInstance()
 
 void ObjectGameGroup::setVectorObject(const std::vector<ObjectGame*>& records)
 {
-    _objects.clear();
+    // The list takes the caller's references; the records it held before are released, or a run started
+    // without the last one's removeAll would leak its level.
+    std::vector<ObjectGame*> old;
+    old.swap(_objects);
     for (ObjectGame* record : records) {
         if (record) _objects.push_back(record);
+    }
+    for (ObjectGame* record : old) {
+        if (std::find(_objects.begin(), _objects.end(), record) == _objects.end()) record->release();
     }
 }
 

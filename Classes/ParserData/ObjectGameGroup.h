@@ -16,8 +16,8 @@ public:
 
     static ObjectGameGroup* getInstance();
 
-    /// Takes the records in their order, with the one reference each carries. The list is expected to
-    /// be empty (every run ends with removeAll); what it held is not released.
+    /// Takes the records in their order, with the one reference each carries; the records it held before
+    /// (a run that ended without removeAll) are released.
     void setVectorObject(const std::vector<ObjectGame*>& records);
     /// Removes and returns, in list order, every record whose span [x, x + width] overlaps the chunk;
     /// a record spanning several chunks goes with the first of them asked for.

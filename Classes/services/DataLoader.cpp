@@ -1,5 +1,7 @@
 #include "services/DataLoader.h"
 
+#include <memory>
+
 #include <string>
 
 #include "engine/network/HttpClient.h"
@@ -38,8 +40,11 @@ void DataLoader::startDownload(const std::string& url)
     request->setConnectTimeout(CONNECT_TIMEOUT);
     request->setReadTimeout(READ_TIMEOUT);
     request->setMaxBodyBytes(MAX_BODY_BYTES);
+    // The request's callback owns the job: it ends after its completion ran, or with the request when the
+    // client drops the completion at shutdown, so no job is left behind.
+    std::shared_ptr<DataLoader> self(this);
     request->setResponseCallback(
-        [this](HttpClient* client, HttpResponse* response) { onHttpRequestCompleted(client, response); });
+        [self](HttpClient* client, HttpResponse* response) { self->onHttpRequestCompleted(client, response); });
     HttpClient::getInstance()->sendImmediate(request);
     request->release();
 }
@@ -49,7 +54,6 @@ void DataLoader::onHttpRequestCompleted(HttpClient*, HttpResponse* response)
     if (!response || !response->isSucceed() || response->getResponseCode() != 200 ||
         response->getResponseData()->empty()) {
         if (failCallback) failCallback();
-        delete this;
         return;
     }
     const std::vector<char>* body = response->getResponseData();
@@ -61,5 +65,4 @@ void DataLoader::onHttpRequestCompleted(HttpClient*, HttpResponse* response)
         const std::string headerText(header->begin(), header->end());
         headerTextCallback(headerText.c_str(), text.c_str());
     }
-    delete this;
 }

@@ -32,6 +32,8 @@ public:
     void startDownload(const std::string& url);
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
+    ~DataLoader() = default;
+
 private:
     DataLoader() = default;
 

@@ -1,5 +1,7 @@
 #include "services/SoundLoader.h"
 
+#include <memory>
+
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -46,8 +48,11 @@ void SoundLoader::startDownload(const std::string& url)
     request->setConnectTimeout(CONNECT_TIMEOUT);
     request->setReadTimeout(READ_TIMEOUT);
     request->setMaxBodyBytes(MAX_BODY_BYTES);
+    // The request's callback owns the job: it ends after its completion ran, or with the request when the
+    // client drops the completion at shutdown, so no job is left behind.
+    std::shared_ptr<SoundLoader> self(this);
     request->setResponseCallback(
-        [this](HttpClient* client, HttpResponse* response) { onHttpRequestCompleted(client, response); });
+        [self](HttpClient* client, HttpResponse* response) { self->onHttpRequestCompleted(client, response); });
     HttpClient::getInstance()->sendImmediate(request);
     request->release();
 }
@@ -57,7 +62,6 @@ void SoundLoader::onHttpRequestCompleted(HttpClient*, HttpResponse* response)
     if (!response || !response->isSucceed() || response->getResponseCode() != 200 ||
         response->getResponseData()->empty()) {
         if (failCallback) failCallback();
-        delete this;
         return;
     }
     FileUtils* files = FileUtils::getInstance();
@@ -75,5 +79,4 @@ void SoundLoader::onHttpRequestCompleted(HttpClient*, HttpResponse* response)
         std::remove(path.c_str());
         if (failCallback) failCallback();
     }
-    delete this;
 }

@@ -29,6 +29,8 @@ public:
     void startDownload(const std::string& url);
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
+    ~SoundLoader() = default;
+
 private:
     SoundLoader() = default;
 

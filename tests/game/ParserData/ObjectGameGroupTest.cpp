@@ -78,8 +78,7 @@ TEST_F(ObjectGameGroupTest, ChunksKeepListOrderAndYieldNothingTheSecondTime)
     group->setVectorObject({earlier});
     group->setVectorObject({a, b, c, d});
     EXPECT_EQ(group->getAllObject(), (std::vector<ObjectGame*>{a, b, c, d})) << "the new list replaces the old";
-    EXPECT_EQ(earlier->getReferenceCount(), 2u) << "what the list held before is not released";
-    earlier->release();
+    EXPECT_EQ(earlier->getReferenceCount(), 1u) << "what the list held before is released (the pool's is left)";
 
     const std::vector<ObjectGame*> zero = group->getObjectByIdx(0);
     EXPECT_EQ(zero, (std::vector<ObjectGame*>{a, c, d}));

@@ -138,7 +138,10 @@ TEST_F(AsyncTaskTest, TaskWithoutPostOutlivesItsQueuedStepsAndDiesOnTheMainThrea
     // Ours, the one execute takes (now carried by the thread's last queued step), the pre's and the progress's.
     task->execute(nullptr);
     engine::AutoreleasePool::current()->clear(); // the create reference goes, as at a frame's end
-    while (!workDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!workDone && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(workDone) << "the task never ran";
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the thread has queued its last step by now
     EXPECT_EQ(task->getReferenceCount(), 4u) << "each queued step keeps the task alive";
     scheduler()->drainMainThreadQueue();

@@ -14,6 +14,7 @@
 #include "gameplay/BoxModel.h"
 #include "gameplay/BrickModel.h"
 #include "gameplay/BulletModel.h"
+#include "gameplay/EnemyModel.h"
 #include "gameplay/ItemModel.h"
 #include "gameplay/LandModel.h"
 #include "gameplay/MainModel.h"
@@ -25,6 +26,18 @@ namespace world_test {
 namespace {
 
 constexpr float kSoldierHalfHeight = 61.5f;
+
+/// Keeps a node alive past its removal, so a test can look at it afterwards.
+class RefPtr {
+public:
+    explicit RefPtr(Ref* ref) : mRef(ref) { mRef->retain(); }
+    ~RefPtr() { mRef->release(); }
+    RefPtr(const RefPtr&) = delete;
+    RefPtr& operator=(const RefPtr&) = delete;
+
+private:
+    Ref* mRef;
+};
 
 class ContactRulesTest : public ArenaTest {
 protected:
@@ -237,6 +250,7 @@ TEST_F(ContactRulesTest, CoinsAreSavedAtOnceAndShownByTheHud)
         ItemModel* coin = ItemModel::create(c.kind);
         coin->setPosition(soldier->getPosition());
         world()->addChild(coin);
+        const RefPtr held(coin);
         AudioRecorder::clear();
         frames(2);
         EXPECT_EQ(nullptr, coin->getParent());
@@ -276,6 +290,7 @@ TEST_F(ContactRulesTest, BattleZoneKeepsItsHalfWidthUnlessAnItemGivesOne)
         zone->setRadius(c.radius);
         zone->setPosition(soldier->getPosition());
         world()->addChild(zone);
+        const RefPtr held(zone);
         const float x = zone->getPositionX();
         AudioRecorder::clear();
         frames(1);
@@ -288,6 +303,28 @@ TEST_F(ContactRulesTest, BattleZoneKeepsItsHalfWidthUnlessAnItemGivesOne)
     EXPECT_GE(labelsWithText("-TRELMAVOR-"), 1);
 }
 
+TEST_F(ContactRulesTest, BattleZoneEndsWithGoWhenNothingInsideIsLeft)
+{
+    addBrick(Rect(0, 0, 4000, 40));
+    soldier = play->start(Vec2(300, 40 + kSoldierHalfHeight));
+    // An enemy inside the zone (its start within the half-width) holds it; one outside does not.
+    EnemyModel* inside = play->addEnemy(EnemyModel::createEnemy(3, 0, actionGame()), Vec2(900, 40));
+    play->addEnemy(EnemyModel::createEnemy(3, 0, actionGame()), Vec2(3500, 40));
+    frames(5);
+    ItemModel* zone = ItemModel::create(-2);
+    zone->setRadius(1000);
+    zone->setPosition(soldier->getPosition());
+    world()->addChild(zone);
+    frames(30);
+    EXPECT_TRUE(play->getStop().isActive);
+    EXPECT_EQ(0, labelsWithText("Go!"));
+    // The soldier is held inside: no step right past centre + half-width.
+    inside->beShoot(inside->getHealth());
+    frames(2);
+    EXPECT_FALSE(play->getStop().isActive);
+    EXPECT_EQ(1, labelsWithText("Go!"));
+}
+
 TEST_F(ContactRulesTest, TwoBulletsOnOneBoxBreakItOnce)
 {
     addBrick(Rect(0, 0, 1200, 40));
@@ -295,6 +332,7 @@ TEST_F(ContactRulesTest, TwoBulletsOnOneBoxBreakItOnce)
     BoxModel* box = BoxModel::create();
     box->setPosition(Vec2(600, 40 + box->getContentSize().height / 2));
     world()->addChild(box);
+    const RefPtr heldBox(box);
     frames(10);
     AudioRecorder::clear();
     seen.clear();
@@ -327,6 +365,7 @@ TEST_F(ContactRulesTest, AVolleyOnTheCarrierDropsOnce)
     ItemModel* carrier = ItemModel::create(0);
     carrier->setPosition(Vec2(600, 450));
     world()->addChild(carrier);
+    const RefPtr held(carrier);
     frames(2);
     AudioRecorder::clear();
     for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include "engine/base/LogCapture.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Sprite.h"
 #include "gameplay/LandModel.h"
 
 using namespace engine;
@@ -114,6 +115,28 @@ TEST_F(LandTest, WiderScreenNarrowsPlainLandsAndTheirPlaces)
     // The standing body covers exactly the land as the world sees it.
     EXPECT_NEAR(187.5f, worldBounds(stand->getPhysicsBody()).size.width, 0.01f);
     EXPECT_NEAR(40.f, worldBounds(stand->getPhysicsBody()).size.height, 0.01f);
+}
+
+TEST_F(LandTest, MovingLandPictureCyclesThroughItsThreeCells)
+{
+    struct AnimCase {
+        int subType;
+        float cellWidth;
+    };
+    for (const AnimCase& c : {AnimCase{1, 160.f}, AnimCase{2, 80.f}}) {
+        SCOPED_TRACE(c.subType);
+        LandModel* land = addLand(Size(), 5, c.subType, Vec2(100, 300));
+        auto* picture = dynamic_cast<Sprite*>(land->getChildren().at(0));
+        ASSERT_NE(nullptr, picture);
+        std::vector<float> cells;
+        frames(6); // half way through the first cell, then 0.2 s a cell
+        for (int i = 0; i < 4; ++i) {
+            cells.push_back(picture->getTextureRect().origin.x);
+            frames(12);
+        }
+        EXPECT_EQ((std::vector<float>{c.cellWidth, 2 * c.cellWidth, 3 * c.cellWidth, c.cellWidth}), cells);
+        land->removeFromParent();
+    }
 }
 
 TEST_F(LandTest, MovingLandOfAnotherSubTypeIsRefusedWithALog)

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "gameplay/EnemyModel.h"
 #include "gameplay/MainModel.h"
 #include "utils/GameConstants.h"
 
@@ -39,6 +40,15 @@ MainModel* ArenaPlay::start(const Vec2& at)
     mLayerGame->addChild(mCamera);
     mStateGame = STATE_PLAY;
     return mMain;
+}
+
+EnemyModel* ArenaPlay::addEnemy(EnemyModel* enemy, const Vec2& at)
+{
+    if (!enemy) return nullptr;
+    enemy->setInitPosition(at);
+    mLayerGame->addChild(enemy, 2);
+    mListEnemy.push_back(enemy);
+    return enemy;
 }
 
 void ArenaTest::SetUp()

@@ -8,6 +8,7 @@
 #include "gameplay/PlayScreen.h"
 #include "gameplay/pointStop.h"
 
+class EnemyModel;
 class MainModel;
 
 namespace world_test {
@@ -21,6 +22,8 @@ public:
     /// Play state with a soldier at `at` (world layer, tag 10, body on), the HUD panels and the death wall.
     MainModel* start(const engine::Vec2& at);
     void hold(int button, bool held) { setHeldFlag(button, held); }
+    /// An enemy placed from a record position (lower-left, map pixels) into the world layer and the play's list.
+    EnemyModel* addEnemy(EnemyModel* enemy, const engine::Vec2& at);
     pointStop& stop() { return mStop; }
     int& state() { return mStateGame; }
 

@@ -93,6 +93,12 @@ void WorldTest::TearDown()
     if (view_) view_->setDesignResolutionSize(1200, 720, ResolutionPolicy::EXACT_FIT);
 }
 
+void WorldTest::attachView()
+{
+    view_->setDesignResolutionSize(1200, 720, ResolutionPolicy::EXACT_FIT);
+    Director::getInstance()->setOpenGLView(view_);
+}
+
 void WorldTest::frames(int n)
 {
     for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kDt);

@@ -47,6 +47,8 @@ protected:
     void TearDown() override;
 
     void frames(int n = 1);
+    /// Gives the director the test view again (after a reset) at the design size 1200 x 720.
+    static void attachView();
     /// A dynamic box with the given masks, rotation off, material 0/0/0, density 100: a stand-in body for
     /// a soldier or a bullet in tests of the other models.
     engine::Node* addBody(const Masks& masks, const engine::Vec2& position, const engine::Size& size,

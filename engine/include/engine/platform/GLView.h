@@ -78,9 +78,14 @@ public:
     /// Touches between their begin and end.
     size_t getActiveTouchCount() const { return _activeTouches.size(); }
 
-    /// The on-screen keyboard state (input method open or closed).
-    virtual void setIMEKeyboardState(bool open) { _imeKeyboardOpen = open; }
+    /// The on-screen keyboard state (input method open or closed). The desktop has no on-screen
+    /// keyboard: each change of state is announced to the input-method delegates as a synthetic one,
+    /// full design width, sliding in from the bottom edge (will-show) or out of it (will-hide).
+    virtual void setIMEKeyboardState(bool open);
     bool isIMEKeyboardOpen() const { return _imeKeyboardOpen; }
+    /// The synthetic keyboard's height in design points (negative: 40 % of the design height) and its
+    /// animation time in seconds.
+    void setSyntheticKeyboard(float height, float duration);
 
     // ---- backend hooks -----------------------------------------------------------------------
     virtual bool isOpenGLReady() { return false; }
@@ -104,6 +109,8 @@ protected:
     float _scaleX = 1.f;
     float _scaleY = 1.f;
     bool _imeKeyboardOpen = false;
+    float _keyboardHeight = -1.f;
+    float _keyboardDuration = 0.25f;
 
 private:
     enum class Phase { Moved, Ended, Cancelled };

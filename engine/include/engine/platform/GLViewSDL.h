@@ -46,6 +46,10 @@ public:
     void setFrameSize(float width, float height) override;
     void setFrameZoomFactor(float zoom) override;
     void getFramebufferSize(int* width, int* height) const override;
+    /// SDL text input is the keyboard: it runs exactly while the keyboard is open. Its committed text
+    /// (composed by the system's input method, UTF-8) goes to the attached input-method delegate, as do
+    /// Backspace (delete backward) and Return (a line feed); those keys then reach no key listener.
+    void setIMEKeyboardState(bool open) override;
 
     /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
     const std::string& getVideoDriver() const { return _videoDriver; }

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Image.h"
+#include "engine/ui/IMEDispatcher.h"
 #include "render/GLCommon.h"
 
 namespace engine {
@@ -134,6 +135,8 @@ bool GLViewSDL::initWindow(int frameWidth, int frameHeight, float zoom)
     // Fails under some X servers (Xvfb); harmless, the loop paces itself.
     SDL_GL_SetSwapInterval(0);
     _frameZoomFactor = zoom;
+    // SDL starts text input with the first window; here it runs only while the keyboard is open.
+    SDL_StopTextInput();
     GLView::setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     int stencil = 0, alpha = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
@@ -217,6 +220,16 @@ void GLViewSDL::enterForeground()
     if (_onForeground) _onForeground();
 }
 
+void GLViewSDL::setIMEKeyboardState(bool open)
+{
+    if (open) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+    GLView::setIMEKeyboardState(open);
+}
+
 void GLViewSDL::pollEvents()
 {
     SDL_Event event;
@@ -256,8 +269,21 @@ void GLViewSDL::handleSdlEvent(const void* sdlEvent)
             handleTouchesEnd(1, &id, &x, &y);
         }
         break;
+    case SDL_TEXTINPUT:
+        if (_imeKeyboardOpen) IMEDispatcher::getInstance()->dispatchInsertText(event.text.text, std::strlen(event.text.text));
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (_imeKeyboardOpen && (event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_RETURN ||
+                                 event.key.keysym.sym == SDLK_KP_ENTER)) {
+            if (event.type != SDL_KEYDOWN) break;
+            if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                IMEDispatcher::getInstance()->dispatchDeleteBackward();
+            } else if (!event.key.repeat) {
+                IMEDispatcher::getInstance()->dispatchInsertText("\n", 1);
+            }
+            break;
+        }
         // Auto-repeat would send the back key many times for one press.
         if (event.key.repeat) break;
         EventKeyboard::KeyCode code;
