@@ -19,7 +19,9 @@ bool parseButton(const std::string& word, Button* out)
         const char* name;
         Button button;
     } kNames[] = {{"left", Button::Left},   {"right", Button::Right}, {"jump", Button::Jump},
-                  {"shoot", Button::Shoot}, {"auto", Button::AutoShoot}};
+                  {"shoot", Button::Shoot}, {"auto", Button::AutoShoot}, {"pause", Button::Pause},
+                  {"buy", Button::Buy},     {"video", Button::Video}, {"back", Button::Back},
+                  {"continue", Button::Continue}};
     for (const auto& entry : kNames) {
         if (word == entry.name) {
             *out = entry.button;
@@ -41,7 +43,9 @@ bool parseLine(const std::string& raw, int number, std::vector<ScriptStep>* step
     std::istringstream in(text);
     std::string frameText, action, button, extra;
     if (!(in >> frameText)) return true; // blank or comment only
-    if (!(in >> action >> button)) return fail(error, number, "expected '<frame> press|release <button>'");
+    if (!(in >> action >> button)) return fail(error, number, "expected '<frame> press|release|tap <button>'");
+    std::string statusText;
+    if (action == "answer" && !(in >> statusText)) return fail(error, number, "expected 'answer video <status>'");
     if (in >> extra) return fail(error, number, "unexpected '" + extra + "'");
 
     errno = 0;
@@ -51,15 +55,28 @@ bool parseLine(const std::string& raw, int number, std::vector<ScriptStep>* step
         return fail(error, number, "bad frame '" + frameText + "'");
     ScriptStep step;
     step.frame = frame;
-    if (action == "press") {
-        step.press = true;
-    } else if (action == "release") {
-        step.press = false;
-    } else {
-        return fail(error, number, "expected press or release, got '" + action + "'");
+    if (action == "answer") {
+        if (button != "video") return fail(error, number, "only the video is answered, not '" + button + "'");
+        errno = 0;
+        const long status = std::strtol(statusText.c_str(), &end, 10);
+        if (errno != 0 || *end != '\0' || status < 0 || status > 100)
+            return fail(error, number, "bad status '" + statusText + "'");
+        step.kind = StepKind::AnswerVideo;
+        step.status = static_cast<int>(status);
+        steps->push_back(step);
+        return true;
     }
+    if (action != "press" && action != "release" && action != "tap")
+        return fail(error, number, "expected press or release (or tap, answer), got '" + action + "'");
     if (!parseButton(button, &step.button)) return fail(error, number, "unknown button '" + button + "'");
+    step.press = action != "release";
+    step.kind = step.press ? StepKind::Press : StepKind::Release;
     steps->push_back(step);
+    if (action == "tap") {
+        step.press = false;
+        step.kind = StepKind::Release;
+        steps->push_back(step);
+    }
     return true;
 }
 
@@ -94,6 +111,13 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     return script;
 }
 
+bool InputScript::answersVideo() const
+{
+    for (const ScriptStep& step : steps)
+        if (step.kind == StepKind::AnswerVideo) return true;
+    return false;
+}
+
 const char* buttonName(Button button)
 {
     switch (button) {
@@ -102,6 +126,11 @@ const char* buttonName(Button button)
     case Button::Jump: return "jump";
     case Button::Shoot: return "shoot";
     case Button::AutoShoot: return "auto";
+    case Button::Pause: return "pause";
+    case Button::Buy: return "buy";
+    case Button::Video: return "video";
+    case Button::Back: return "back";
+    case Button::Continue: return "continue";
     }
     return "?";
 }

@@ -11,12 +11,16 @@
 #include "engine/director/Director.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/JniHelper.h"
 #include "frame/AppManager.h"
+#include "frame/BaseDialog.h"
 #include "frame/BaseLayer.h"
 #include "gameplay/LoseDialog.h"
 #include "gameplay/MainModel.h"
+#include "gameplay/PauseDialog.h"
 #include "gameplay/PlayScreen.h"
 #include "gameplay/WinDialog.h"
+#include "widgets/MenuItemLabelEx.h"
 #include "screens/MenuScreen.h"
 #include "screens/SelectMapScreen.h"
 #include "utils/GameConstants.h"
@@ -67,10 +71,46 @@ void hashTree(Fnv& hash, engine::Node* node)
     for (engine::Node* child : node->getChildren()) hashTree(hash, child);
 }
 
-engine::Vec2 scriptPoint(Button button)
+const char* const kScriptClass = "com/games/desktop/Script";
+// Where the HUD's pause button sits (design space).
+const engine::Vec2 kPausePoint(600.f, 670.f);
+
+/// The button of the dialog on top that a script's dialog step means, or null when that dialog has none.
+MenuItemLabelEx* dialogButton(Button button)
 {
-    return button == Button::AutoShoot ? PlayScreen::autoShootPosition()
-                                       : PlayScreen::buttonPosition(static_cast<int>(button));
+    const auto& dialogs = AppManager::getInstance()->getDialogs();
+    if (dialogs.empty()) return nullptr;
+    BaseDialog* top = dialogs.back();
+    if (auto* lose = dynamic_cast<LoseDialog*>(top)) {
+        if (button == Button::Buy) return lose->getBuyButton();
+        if (button == Button::Video) return lose->getVideoButton();
+        if (button == Button::Back) return lose->getBackButton();
+    } else if (auto* pause = dynamic_cast<PauseDialog*>(top)) {
+        if (button == Button::Continue) return pause->getContinueButton();
+        if (button == Button::Back) return pause->getBackButton();
+    } else if (auto* win = dynamic_cast<WinDialog*>(top)) {
+        if (button == Button::Back) return win->getBackButton();
+    }
+    return nullptr;
+}
+
+/// The design-space point a step touches; false when the button is not on the screen.
+bool scriptPoint(Button button, engine::Vec2* out)
+{
+    switch (button) {
+    case Button::AutoShoot: *out = PlayScreen::autoShootPosition(); return true;
+    case Button::Pause: *out = kPausePoint; return true;
+    case Button::Left:
+    case Button::Right:
+    case Button::Jump:
+    case Button::Shoot: *out = PlayScreen::buttonPosition(static_cast<int>(button)); return true;
+    default: break;
+    }
+    MenuItemLabelEx* item = dialogButton(button);
+    if (!item) return false;
+    const engine::Size size = item->getContentSize();
+    *out = item->convertToWorldSpace(engine::Vec2(0.5f * size.width, 0.5f * size.height));
+    return true;
 }
 
 } // namespace
@@ -108,6 +148,10 @@ void ScriptedRun::startPlay()
 {
     AppManager* app = AppManager::getInstance();
     engine::Random::seed(mConfig.seed);
+    // A script that answers the video decides the frame of the answer: the Java side holds it until then.
+    if (mScript.answersVideo())
+        engine::JniHelper::callStaticVoidMethod(kScriptClass, "set", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                                std::string("AdsHelper.showGift.thread"), std::string("held"));
     SelectMapScreen* select = SelectMapScreen::create();
     app->switchScreen(select);
     select->play(mConfig.map);
@@ -122,11 +166,30 @@ void ScriptedRun::startPlay()
     mReport.endState = "running";
 }
 
+void ScriptedRun::answerVideo(int status)
+{
+    engine::JniHelper::callStaticVoidMethod(kScriptClass, "set", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                            std::string("AdsHelper.showGift.status"), std::to_string(status));
+    // Delivered from a Java thread that has finished before the frame runs: the answer waits in the main
+    // thread's queue for this frame, so the run stays the same from one time to the next.
+    const int delivered =
+        engine::JniHelper::callStaticIntMethod(kScriptClass, "releaseHeldOnJavaThread", "()I").value;
+    if (delivered == 0) ENGINE_LOGW(kTag, "frame %ld: no video was waiting for an answer", mFrame);
+}
+
 void ScriptedRun::applyStep(const ScriptStep& step)
 {
+    if (step.kind == StepKind::AnswerVideo) {
+        answerVideo(step.status);
+        return;
+    }
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     if (!view) return;
-    const engine::Vec2 design = scriptPoint(step.button);
+    engine::Vec2 design;
+    if (!scriptPoint(step.button, &design)) {
+        ENGINE_LOGW(kTag, "frame %ld: no %s button on the screen", mFrame, buttonName(step.button));
+        return;
+    }
     const intptr_t ids[] = {kTouchIdBase + static_cast<intptr_t>(step.button)};
     const float xs[] = {design.x * view->getScaleX()};
     const float ys[] = {view->getFrameSize().height - design.y * view->getScaleY()};
@@ -148,7 +211,7 @@ void ScriptedRun::beforeFrame()
         applyStep(mScript.steps[mNextStep]);
         ++mNextStep;
     }
-    if (mConfig.invulnerable) keepAlive();
+    if (mConfig.invulnerable && mPlay->getCountContinue() >= mConfig.invulnerableAfterContinues) keepAlive();
 }
 
 void ScriptedRun::keepAlive()

@@ -24,6 +24,8 @@ struct RunConfig {
     /// often the soldier is knocked down; each loss still costs its fall and revive, and the revive point is
     /// kept as in play.
     bool invulnerable = false;
+    /// The switch holds once the run has had this many continues (a script can lose and continue before).
+    int invulnerableAfterContinues = 0;
 };
 
 /// What a run did. `endState`: "running" (frames ran out), "won", "lost", "left" (the screen ended without
@@ -79,6 +81,7 @@ public:
 private:
     void startPlay();
     void applyStep(const ScriptStep& step);
+    void answerVideo(int status);
     void sample();
     /// The invulnerability switch: gives back the lives lost since the last frame.
     void keepAlive();

@@ -84,11 +84,13 @@ bool PauseDialog::init(Callback onBack)
     menu->addChild(mSound);
 
     MenuItemLabelEx* resume = MenuItemLabelEx::create(MySprite::create(kImgContinue), [this](engine::Ref*) { resumeGame(); });
+    mContinue = resume;
     resume->setPosition(Vec2(0.5f * w, 0.45f * h));
     menu->addChild(resume);
     labelButton(resume, "Continue");
 
     MenuItemLabelEx* back = MenuItemLabelEx::create(MySprite::create(kImgBack), [this](engine::Ref*) { quit(); });
+    mBack = back;
     back->setPosition(Vec2(0.5f * w, 0.2f * h));
     menu->addChild(back);
     labelButton(back, "Back");

@@ -27,6 +27,8 @@ public:
 
     engine::Sprite* getSoundPicture() const { return mSoundPicture; }
     MenuItemLabelEx* getSoundButton() const { return mSound; }
+    MenuItemLabelEx* getContinueButton() const { return mContinue; }
+    MenuItemLabelEx* getBackButton() const { return mBack; }
 
 private:
     PauseDialog() = default;
@@ -35,5 +37,7 @@ private:
     int height = 0;
     Callback mOnBack;
     MenuItemLabelEx* mSound = nullptr;
+    MenuItemLabelEx* mContinue = nullptr;
+    MenuItemLabelEx* mBack = nullptr;
     engine::Sprite* mSoundPicture = nullptr;
 };

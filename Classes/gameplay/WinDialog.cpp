@@ -79,6 +79,7 @@ bool WinDialog::init(Callback onBack)
     menu->setPosition(Vec2(0.f, 0.f));
     board->addChild(menu);
     MenuItemLabelEx* back = MenuItemLabelEx::create(MySprite::create(kImgBack), [this](engine::Ref*) { quit(); });
+    mBack = back;
     back->setPosition(Vec2(0.5f * w, 0.25f * h));
     menu->addChild(back);
     const engine::Size size = back->getContentSize();

@@ -4,6 +4,8 @@
 
 #include "frame/BaseDialog.h"
 
+class MenuItemLabelEx;
+
 /// The won run: congratulations and the way back.
 class WinDialog : public BaseDialog {
 public:
@@ -17,6 +19,7 @@ public:
     void quit();
     /// Back key and Backspace: the Back button.
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) override;
+    MenuItemLabelEx* getBackButton() const { return mBack; }
 
 private:
     WinDialog() = default;
@@ -24,4 +27,5 @@ private:
     int width = 0;
     int height = 0;
     Callback mOnBack;
+    MenuItemLabelEx* mBack = nullptr;
 };

@@ -1,5 +1,7 @@
-// Maps played from the menu by a script to their boss's defeat, with the harness's switch that keeps the
-// soldier alive. The scripts are beside this file (mapN.script). To write or mend one: RUNGUN_MAP_TRACE=1 prints
+// Maps played from the menu by a script to their boss's defeat. The scripts are beside this file (mapN.script);
+// map 1's was written by hand, the others by tools/mapscripts (rungun_mapscripts --map N --seed S
+// [--invulnerable] --out tests/game/maps/mapN.script), which plays the map with a simple policy and records its
+// presses; a map change needs the script generated again. To write or mend one: RUNGUN_MAP_TRACE=1 prints
 // the run every 10 frames (the soldier's place, lives, the nearest enemy, the boss's health), and
 // RUNGUN_MAP_SCRIPT=FILE and RUNGUN_MAP_SEED=N try another script or seed without a rebuild.
 #include <cmath>
@@ -72,6 +74,37 @@ RunOutcome play(const harness::RunConfig& config, const harness::InputScript& in
 }
 
 } // namespace
+
+struct MapCase {
+    int map;
+    const char* script;
+    uint32_t seed;
+    bool invulnerable;
+};
+
+class MapRunTable : public MapRunTest, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(MapRunTable, TheScriptBeatsTheMapsBoss)
+{
+    const MapCase& c = GetParam();
+    launch(c.map);
+    harness::RunConfig config;
+    config.map = c.map;
+    config.seed = c.seed;
+    config.maxFrames = 60 * 60 * 5;
+    config.invulnerable = c.invulnerable;
+    const RunOutcome outcome = play(config, script(c.script));
+    EXPECT_TRUE(outcome.bossSeen);
+    EXPECT_LE(outcome.bossHealthAtEnd, 0);
+    EXPECT_EQ(outcome.report.endState, "won") << outcome.report.toText();
+}
+
+// Which maps need the switch that keeps the soldier alive is part of each case.
+INSTANTIATE_TEST_SUITE_P(Maps, MapRunTable,
+                         ::testing::Values(MapCase{2, "map2.script", 11, true}),
+                         [](const ::testing::TestParamInfo<MapCase>& param) {
+                             return "Map" + std::to_string(param.param.map);
+                         });
 
 TEST_F(MapRunTest, MapOneIsPlayedToItsBossesFallWithTheSoldierKeptAlive)
 {

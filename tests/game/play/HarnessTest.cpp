@@ -112,6 +112,20 @@ TEST(InputScriptTest, ParsesStepsInFrameOrderAndNamesTheBadLine)
     EXPECT_TRUE(script->steps[0].press);
     EXPECT_EQ(script->steps[1].button, harness::Button::AutoShoot) << "same frame keeps the file order";
     EXPECT_FALSE(script->steps[2].press);
+    EXPECT_FALSE(script->answersVideo());
+
+    // A tap is a press and a release in one frame; a video answer carries its status.
+    script = harness::InputScript::parse("700 tap buy\n650 answer video 5\n640 press pause\n", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 4u);
+    EXPECT_EQ(script->steps[0].button, harness::Button::Pause);
+    EXPECT_EQ(script->steps[1].kind, harness::StepKind::AnswerVideo);
+    EXPECT_EQ(script->steps[1].status, 5);
+    EXPECT_EQ(script->steps[2].kind, harness::StepKind::Press);
+    EXPECT_EQ(script->steps[2].button, harness::Button::Buy);
+    EXPECT_EQ(script->steps[3].kind, harness::StepKind::Release);
+    EXPECT_EQ(script->steps[3].frame, 700);
+    EXPECT_TRUE(script->answersVideo());
 
     const struct {
         const char* text;
@@ -124,6 +138,9 @@ TEST(InputScriptTest, ParsesStepsInFrameOrderAndNamesTheBadLine)
         {"5 hold left\n", "expected press or release"},
         {"5 press fire\n", "unknown button 'fire'"},
         {"5 press left now\n", "unexpected 'now'"},
+        {"5 answer video\n", "expected 'answer video <status>'"},
+        {"5 answer jump 5\n", "only the video is answered"},
+        {"5 answer video x\n", "bad status 'x'"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);

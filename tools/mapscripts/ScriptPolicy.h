@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "InputScript.h"
+
+class PlayScreen;
+class EnemyModel;
+namespace engine {
+class Node;
+}
+
+/// A simple player for generating map scripts: walks right with auto-shoot on, jumps where the ground ahead
+/// ends or the soldier stops moving (a wall or a step), turns to face enemies behind it while a battle zone
+/// holds the camera, and hops in front of a boss so the shots cross its outline above its solid part. It
+/// only reads the run's state; every decision is returned as button presses and releases.
+class ScriptPolicy {
+public:
+    /// The presses and releases for frame `frame` (before the frame is run).
+    std::vector<harness::ScriptStep> decide(PlayScreen* play, long frame);
+
+private:
+    void set(std::vector<harness::ScriptStep>& out, long frame, harness::Button button, bool down);
+    /// Whether a solid top lies `ahead` px in front at about the feet's height or below; `skip` (the land the
+    /// soldier rides) is not counted.
+    bool groundAhead(PlayScreen* play, float x, float y, float ahead, const engine::Node* skip) const;
+
+    bool mDown[5] = {false, false, false, false, false};
+    long mJumpUntil = -1;
+    long mNextJumpAllowed = 0;
+    float mLastX = 0.f;
+    long mStillFrames = 0;
+    // Frames spent waiting (for an enemy ahead to fall, or for a moving land); bounded so nothing stalls.
+    long mWaitFrames = 0;
+};
