@@ -211,7 +211,7 @@ void ScriptedRun::beforeFrame()
         applyStep(mScript.steps[mNextStep]);
         ++mNextStep;
     }
-    if (mConfig.invulnerable && mFrame >= mConfig.invulnerableFrom) keepAlive();
+    if (mConfig.invulnerable && mPlay->getCountContinue() >= mConfig.invulnerableAfterContinues) keepAlive();
 }
 
 void ScriptedRun::keepAlive()

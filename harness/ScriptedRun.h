@@ -24,8 +24,8 @@ struct RunConfig {
     /// often the soldier is knocked down; each loss still costs its fall and revive, and the revive point is
     /// kept as in play.
     bool invulnerable = false;
-    /// The first frame of play the invulnerability switch holds from (a script can lose before it).
-    long invulnerableFrom = 0;
+    /// The switch holds once the run has had this many continues (a script can lose and continue before).
+    int invulnerableAfterContinues = 0;
 };
 
 /// What a run did. `endState`: "running" (frames ran out), "won", "lost", "left" (the screen ended without

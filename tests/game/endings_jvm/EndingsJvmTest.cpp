@@ -232,3 +232,118 @@ TEST_F(EndingsJvmTest, TheFifthLossGoesBackWithNoDialogButStillAsksForTheInterst
 }
 
 } // namespace
+namespace {
+
+MenuItemLabelEx* mapButtonOf(engine::TableViewCell* cell)
+{
+    engine::Node* menu = cell ? cell->getChildByTag(SelectMapScreen::kTagCellMenu) : nullptr;
+    return menu ? dynamic_cast<MenuItemLabelEx*>(menu->getChildByTag(SelectMapScreen::kTagMapButton)) : nullptr;
+}
+
+// The scripted run replaces the wall clock for its length; it runs last so the fixture's clock holds for the others.
+class ScriptedEndingsJvmTest : public EndingsJvmTest {
+protected:
+    /// The launch of the map runs: the GL context made, drawing off (the director's view only takes input).
+    void launchWithoutDrawing()
+    {
+        _gl = engine::GLViewEGL::create("endings-run", 1200, 720);
+        ASSERT_NE(_gl, nullptr) << "no headless GL context";
+        _gl->retain(); // kept for the process, as the map runs keep theirs
+        _gl->makeCurrent();
+        _input = engine::GLView::create("endings-input");
+        _input->setFrameSize(1200.f, 720.f);
+        engine::Director::getInstance()->setOpenGLView(_input);
+        AppDelegate::createInstance();
+        ASSERT_TRUE(AppDelegate::getInstance()->applicationDidFinishLaunching());
+        step(65);
+        ASSERT_NE(dynamic_cast<MenuScreen*>(AppManager::getInstance()->getCurrentScreen()), nullptr);
+    }
+
+    engine::GLViewEGL* _gl = nullptr;
+    engine::GLView* _input = nullptr;
+};
+
+TEST_F(ScriptedEndingsJvmTest, Map1LostOnPurposeContinuedWithCoinsThenWithAVideoThenWonUnlocksMap2)
+{
+    launchWithoutDrawing();
+    AppManager* app = AppManager::getInstance();
+    app->addCoin(300);
+    std::string error;
+    const auto script = harness::InputScript::load(testenv::sourceDir() + "tests/game/endings_jvm/map1-continues.script", &error);
+    ASSERT_TRUE(script) << error;
+    harness::RunConfig config;
+    config.map = 1;
+    config.seed = 11;
+    config.maxFrames = 60 * 60 * 3;
+    config.stopAtLoseDialog = false;
+    // After the two continues the boss fight is played with the soldier kept alive (the harness test switch).
+    config.invulnerable = true;
+    config.invulnerableAfterContinues = 2;
+    const bool trace = std::getenv("RUNGUN_ENDINGS_TRACE") != nullptr;
+
+    struct Continue {
+        long frame;
+        int coins;
+        int videosLeft;
+        int price;
+    };
+    std::vector<long> dialogFrames;
+    std::vector<int> coinsAtDialog; // the soldier picks coins up on the way
+    std::vector<Continue> continues;
+    harness::ScriptedRun run(config, *script);
+    bool dialogShown = false;
+    int counted = 0;
+    for (int waited = 0; !run.finished() && waited < 600; waited += run.playScreen() ? 0 : 1) {
+        run.beforeFrame();
+        frame();
+        run.afterFrame();
+        PlayScreen* play = run.playScreen();
+        if (!play) continue;
+        const bool shown = shownLoseDialog() != nullptr;
+        if (shown && !dialogShown) {
+            dialogFrames.push_back(run.frame());
+            coinsAtDialog.push_back(app->getCoin());
+        }
+        dialogShown = shown;
+        if (play->getCountContinue() != counted) {
+            counted = play->getCountContinue();
+            continues.push_back({run.frame(), app->getCoin(), app->getTimesWatchVideo(), app->getCoinReborn()});
+        }
+        if (trace && run.frame() % 10 == 0 && play->getMain())
+            std::printf("frame %ld x %.0f lives %d state %d dialog %d continues %d\n", run.frame(),
+                        play->getMainPlace().x, play->getMain()->getHealth(), play->getStateGame(), shown ? 1 : 0,
+                        counted);
+    }
+    const harness::RunReport& report = run.report();
+    ASSERT_EQ(report.endState, "won") << report.toText();
+    ASSERT_EQ(dialogFrames.size(), 2u) << "two losses, each into the lose dialog";
+    ASSERT_EQ(continues.size(), 2u);
+    // The coins continue: 300 of 300, the next at 600; the video continue: one of the two used, no coins.
+    EXPECT_GE(coinsAtDialog[0], 300);
+    EXPECT_EQ(continues[0].coins, coinsAtDialog[0] - 300);
+    EXPECT_EQ(continues[0].price, 600);
+    EXPECT_EQ(continues[0].videosLeft, 2);
+    EXPECT_LT(coinsAtDialog[1], 600) << "the second dialog could not sell a continue";
+    EXPECT_EQ(continues[1].coins, coinsAtDialog[1]);
+    EXPECT_EQ(continues[1].price, 600);
+    EXPECT_EQ(continues[1].videosLeft, 1);
+    EXPECT_EQ(calls("AdsHelper.showGift").size(), 1u);
+    EXPECT_EQ(app->getMaxLevel(), 2);
+
+    // The win dialog's Back, then map 2 can be pressed in the map selection (map 3 still cannot).
+    ASSERT_NE(WinDialog::mInstance, nullptr);
+    MenuItemLabelEx* back = WinDialog::mInstance->getBackButton();
+    back->activate();
+    step(3);
+    auto* select = dynamic_cast<SelectMapScreen*>(app->getCurrentScreen());
+    ASSERT_NE(select, nullptr);
+    MenuItemLabelEx* map2 = mapButtonOf(select->getTable()->cellAtIndex(1));
+    ASSERT_NE(map2, nullptr);
+    EXPECT_TRUE(map2->isEnabled());
+    EXPECT_EQ(map2->getChildByTag(SelectMapScreen::kTagLock), nullptr);
+    MenuItemLabelEx* map3 = mapButtonOf(select->getTable()->cellAtIndex(2));
+    ASSERT_NE(map3, nullptr);
+    EXPECT_FALSE(map3->isEnabled());
+}
+
+} // namespace

@@ -126,6 +126,7 @@ protected:
             view_->release();
         }
         unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
         server_.stop();
     }
 

@@ -205,3 +205,65 @@ TEST_F(TextFieldLayerTest, TouchFocusesStrictlyInsideAVisibleBox)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextFieldLayerTest, CaretBlinksOnlyWhileTheTextIsEmpty)
+{
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-line" : "single-line");
+        TextFieldLayer* box = multi ? TextFieldLayer::createMutilLine("", kFont, 24.f, Size(300, 200))
+                                    : TextFieldLayer::create("", kFont, 24.f, Size(300, 60));
+        ASSERT_NE(box, nullptr);
+        scene_->addChild(box);
+        box->setFocus(true);
+        engine::LayerColor* caret = box->getCaret();
+        frames(100); // the cycle: fade in 0.5 s (from full, so no change), hold 1 s, fade out 0.5 s
+        EXPECT_LT(caret->getOpacity(), 255);
+
+        box->setString("ab");
+        const uint8_t held = caret->getOpacity();
+        frames(20);
+        EXPECT_EQ(caret->getOpacity(), held);
+        box->getTextFieldTTF()->deleteBackward();
+        box->getTextFieldTTF()->deleteBackward();
+        frames(10);
+        EXPECT_NE(caret->getOpacity(), held);
+        box->removeFromParent();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextFieldLayerTest, ShownTextFollowsInputPlaceholderAndSecureEntry)
+{
+    EXPECT_EQ(TextFieldLayer::create("x", "/nonexistent/font.ttf", 24.f, Size(300, 60)), nullptr);
+    EXPECT_EQ(TextFieldLayer::createMutilLine("x", "/nonexistent/font.ttf", 24.f, Size(300, 200)), nullptr);
+
+    TextFieldLayer* box = TextFieldLayer::create("Pass", kFont, 24.f, Size(300, 60));
+    ASSERT_NE(box, nullptr);
+    TextFieldExTTF* field = box->getTextFieldTTF();
+    const engine::Color4B holder(160, 160, 160, 230);
+    EXPECT_EQ(field->engine::Label::getTextColor(), holder);
+    box->setString("ab\xe1\xbb\x87");
+    EXPECT_EQ(field->engine::Label::getString(), "ab\xe1\xbb\x87");
+    EXPECT_EQ(field->engine::Label::getTextColor(), engine::Color4B(255, 255, 255, 255));
+    box->setPassword();
+    EXPECT_EQ(field->engine::Label::getString(), "***");
+    field->deleteBackward();
+    EXPECT_EQ(field->engine::Label::getString(), "**");
+    EXPECT_EQ(field->getString(), "ab");
+    type(field, "\xff" "c"); // not UTF-8: nothing from the bad byte on
+    EXPECT_EQ(field->getString(), "ab");
+    field->setSecureTextEntry(false);
+    EXPECT_EQ(field->engine::Label::getString(), "ab");
+    box->setNewString("");
+    EXPECT_EQ(field->engine::Label::getString(), "Pass");
+    EXPECT_EQ(field->engine::Label::getTextColor(), holder);
+    box->setColorHolder(engine::Color4B(1, 2, 3, 255));
+    EXPECT_EQ(field->engine::Label::getTextColor(), engine::Color4B(1, 2, 3, 255));
+}
+
+} // namespace
