@@ -21,8 +21,6 @@ constexpr long kJumpHold = 12;
 constexpr long kJumpGap = 40;
 // Distance in front of the soldier where the ground is looked for, world-layer pixels.
 constexpr float kLookAhead = 70.f;
-// A boss this close stops the walk; the soldier hops and shoots from here.
-constexpr float kBossStand = 550.f;
 // An enemy this close behind the soldier in a battle zone is turned to.
 constexpr float kBehindRange = 700.f;
 // An enemy this close ahead (and about level with the soldier) is shot from where the soldier stands.
@@ -100,8 +98,8 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     }
 
     bool wantJump = false;
-    if (boss && std::fabs(boss->getPositionX() - p.x) < kBossStand + 300.f) {
-        const bool close = boss->getPositionX() - p.x < kBossStand;
+    if (boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f) {
+        const bool close = boss->getPositionX() - p.x < mBossStand;
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, !close);
         if (close) wantJump = true;
@@ -124,7 +122,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         else if (!ahead) mWaitFrames = 0;
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, !wait);
-        if (!wait && !groundAhead(play, p.x, p.y, kLookAhead, ride)) wantJump = true;
+        if (!wait && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
         if (std::fabs(p.x - mLastX) < 0.5f) {
             if (++mStillFrames > 15) wantJump = true;
         } else {

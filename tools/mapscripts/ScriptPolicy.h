@@ -16,6 +16,9 @@ class Node;
 /// only reads the run's state; every decision is returned as button presses and releases.
 class ScriptPolicy {
 public:
+    /// `bossStand`: how far before a boss's centre the soldier stops and hops, world-layer pixels.
+    explicit ScriptPolicy(float bossStand = 550.f) : mBossStand(bossStand) {}
+
     /// The presses and releases for frame `frame` (before the frame is run).
     std::vector<harness::ScriptStep> decide(PlayScreen* play, long frame);
 
@@ -25,6 +28,7 @@ private:
     /// soldier rides) is not counted.
     bool groundAhead(PlayScreen* play, float x, float y, float ahead, const engine::Node* skip) const;
 
+    float mBossStand;
     bool mDown[5] = {false, false, false, false, false};
     long mJumpUntil = -1;
     long mNextJumpAllowed = 0;

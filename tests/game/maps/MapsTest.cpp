@@ -80,6 +80,7 @@ struct MapCase {
     const char* script;
     uint32_t seed;
     bool invulnerable;
+    long maxFrames;
 };
 
 class MapRunTable : public MapRunTest, public ::testing::WithParamInterface<MapCase> {};
@@ -91,7 +92,7 @@ TEST_P(MapRunTable, TheScriptBeatsTheMapsBoss)
     harness::RunConfig config;
     config.map = c.map;
     config.seed = c.seed;
-    config.maxFrames = 60 * 60 * 5;
+    config.maxFrames = c.maxFrames;
     config.invulnerable = c.invulnerable;
     const RunOutcome outcome = play(config, script(c.script));
     EXPECT_TRUE(outcome.bossSeen);
@@ -101,7 +102,9 @@ TEST_P(MapRunTable, TheScriptBeatsTheMapsBoss)
 
 // Which maps need the switch that keeps the soldier alive is part of each case.
 INSTANTIATE_TEST_SUITE_P(Maps, MapRunTable,
-                         ::testing::Values(MapCase{2, "map2.script", 11, true}),
+                         ::testing::Values(MapCase{2, "map2.script", 11, true, 18000},
+                                           MapCase{3, "map3.script", 11, true, 30000},
+                                           MapCase{5, "map5.script", 11, true, 30000}),
                          [](const ::testing::TestParamInfo<MapCase>& param) {
                              return "Map" + std::to_string(param.param.map);
                          });
