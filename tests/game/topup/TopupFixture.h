@@ -48,11 +48,11 @@ public:
     std::atomic<int64_t>* clock = nullptr;
 
 private:
-    testenv::TestHttpServer server_;
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<std::string>> bodies_;
     std::map<std::string, size_t> served_;
     std::vector<std::pair<std::string, int64_t>> log_;
+    testenv::TestHttpServer server_; // last: its threads are joined before the state they use goes
 };
 
 class TopupTest : public FrameTest {

@@ -26,6 +26,8 @@ using testenv::TestHttpServer;
 /// confirmed. It remembers each transaction id it was told of.
 class CreditingServer {
 public:
+    // The server's threads are joined before the sets they write go.
+    ~CreditingServer() { server_.stop(); }
     bool start()
     {
         return server_.start([this](const TestHttpServer::Request& request) {
@@ -61,10 +63,10 @@ public:
     }
 
 private:
-    TestHttpServer server_;
     mutable std::mutex mutex_;
     std::set<std::string> cards_;
     std::set<std::string> credited_;
+    TestHttpServer server_; // last: stopped first
 };
 
 /// Starts a child with fd 3 as its heartbeat pipe; returns its pid and the read end.
