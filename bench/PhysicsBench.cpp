@@ -52,7 +52,7 @@ struct BodySpec {
     bool recycled = false;
 };
 
-BodySpec spec(Vec2 position, Size size, bool dynamic, int category, int contactTest, int collision)
+BodySpec makeBody(Vec2 position, Size size, bool dynamic, int category, int contactTest, int collision)
 {
     BodySpec s;
     s.position = position;
@@ -78,9 +78,9 @@ Level makeLevel(int count)
     const int lands = count / 10;
     level.width = 40.f * static_cast<float>(bricks);
     for (int i = 0; i < bricks; ++i)
-        level.bodies.push_back(spec(Vec2(40.f * static_cast<float>(i), 20.f), Size(40.f, 40.f), false, 4, 225, -1));
+        level.bodies.push_back(makeBody(Vec2(40.f * static_cast<float>(i), 20.f), Size(40.f, 40.f), false, 4, 225, -1));
     for (int i = 0; i < lands; ++i)
-        level.bodies.push_back(spec(Vec2(std::fmod(97.f * static_cast<float>(i), level.width), 260.f + 120.f * (i % 3)),
+        level.bodies.push_back(makeBody(Vec2(std::fmod(97.f * static_cast<float>(i), level.width), 260.f + 120.f * (i % 3)),
                                     Size(120.f, 20.f), false, 2, 1, 184));
     for (int i = 0; i < count - bricks - lands; ++i) {
         const float x = std::fmod(37.f * static_cast<float>(i), level.width);
@@ -88,22 +88,22 @@ Level makeLevel(int count)
         switch (i % 10) {
         case 0:
         case 1:
-            level.bodies.push_back(spec(Vec2(x, y), Size(40.f, 40.f), true, 8, 225, -1));
+            level.bodies.push_back(makeBody(Vec2(x, y), Size(40.f, 40.f), true, 8, 225, -1));
             break;
         case 2:
-            level.bodies.push_back(spec(Vec2(x, y), Size(30.f, 30.f), true, 16, 1, 14));
+            level.bodies.push_back(makeBody(Vec2(x, y), Size(30.f, 30.f), true, 16, 1, 14));
             break;
         case 3:
         case 4:
         case 5: {
-            BodySpec enemy = spec(Vec2(x, y), Size(60.f, 100.f), true, 32, 207, 6);
+            BodySpec enemy = makeBody(Vec2(x, y), Size(60.f, 100.f), true, 32, 207, 6);
             enemy.velocity = Vec2(i % 20 < 10 ? 80.f : -80.f, 0.f);
             enemy.recycled = true;
             level.bodies.push_back(enemy);
             break;
         }
         default: {
-            BodySpec bullet = spec(Vec2(x, y), Size(12.f, 12.f), true, i % 2 ? 64 : 128, i % 2 ? 60 : 13, 0);
+            BodySpec bullet = makeBody(Vec2(x, y), Size(12.f, 12.f), true, i % 2 ? 64 : 128, i % 2 ? 60 : 13, 0);
             bullet.gravity = false;
             bullet.velocity = Vec2(i % 3 ? 600.f : -600.f, 0.f);
             bullet.recycled = true;

@@ -114,10 +114,10 @@ void PlayScreen::enabledAutoShoot()
 
 void PlayScreen::createBtnControl()
 {
-    for (const TouchButton& spec : kTouchButtons) {
-        engine::Sprite* button = MySprite::create(spec.imageId);
+    for (const TouchButton& entry : kTouchButtons) {
+        engine::Sprite* button = MySprite::create(entry.imageId);
         Util::reScaleSprite(button);
-        button->setPosition(spec.position);
+        button->setPosition(entry.position);
         addToScene(button, 0);
         mListBtn.push_back(button);
     }
