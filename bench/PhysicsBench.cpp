@@ -126,7 +126,7 @@ float wrapped(float x, float width)
 
 struct RawBody {
     cpBody* body;
-    const BodySpec* spec;
+    const BodySpec* desc;
 };
 
 int rawBegins = 0;
@@ -154,22 +154,22 @@ public:
         _space = cpSpaceNew();
         cpSpaceSetGravity(_space, cpv(0.0, kGravity));
         cpSpaceAddDefaultCollisionHandler(_space)->beginFunc = rawBegin;
-        for (const BodySpec& spec : level.bodies) {
-            const double mass = static_cast<double>(kDensity) * spec.size.width * spec.size.height;
-            cpBody* body = spec.dynamic ? cpBodyNew(mass, INFINITY) : cpBodyNewKinematic();
-            cpBodySetPosition(body, cpv(spec.position.x, spec.position.y));
-            cpBodySetVelocity(body, cpv(spec.velocity.x, spec.velocity.y));
-            if (!spec.gravity) cpBodySetVelocityUpdateFunc(body, noGravity);
+        for (const BodySpec& desc : level.bodies) {
+            const double mass = static_cast<double>(kDensity) * desc.size.width * desc.size.height;
+            cpBody* body = desc.dynamic ? cpBodyNew(mass, INFINITY) : cpBodyNewKinematic();
+            cpBodySetPosition(body, cpv(desc.position.x, desc.position.y));
+            cpBodySetVelocity(body, cpv(desc.velocity.x, desc.velocity.y));
+            if (!desc.gravity) cpBodySetVelocityUpdateFunc(body, noGravity);
             cpSpaceAddBody(_space, body);
-            cpShape* shape = cpBoxShapeNew(body, spec.size.width, spec.size.height, 0.0);
-            cpShapeSetUserData(shape, const_cast<BodySpec*>(&spec));
-            cpShapeSetFilter(shape, cpShapeFilterNew(CP_NO_GROUP, static_cast<uint32_t>(spec.category),
-                                                     static_cast<uint32_t>(spec.collision | spec.contactTest)));
+            cpShape* shape = cpBoxShapeNew(body, desc.size.width, desc.size.height, 0.0);
+            cpShapeSetUserData(shape, const_cast<BodySpec*>(&desc));
+            cpShapeSetFilter(shape, cpShapeFilterNew(CP_NO_GROUP, static_cast<uint32_t>(desc.category),
+                                                     static_cast<uint32_t>(desc.collision | desc.contactTest)));
             cpShapeSetFriction(shape, 0.0);
             cpShapeSetElasticity(shape, 0.0);
             cpSpaceAddShape(_space, shape);
             _shapes.push_back(shape);
-            _bodies.push_back({body, &spec});
+            _bodies.push_back({body, &desc});
         }
     }
 
@@ -191,7 +191,7 @@ public:
     void step()
     {
         for (const RawBody& raw : _bodies) {
-            if (!raw.spec->recycled) continue;
+            if (!raw.desc->recycled) continue;
             const cpVect p = cpBodyGetPosition(raw.body);
             const float x = wrapped(static_cast<float>(p.x), _width);
             if (x != static_cast<float>(p.x)) cpBodySetPosition(raw.body, cpv(x, p.y));
@@ -227,22 +227,22 @@ public:
             return true;
         };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _layer);
-        for (const BodySpec& spec : level.bodies) {
+        for (const BodySpec& desc : level.bodies) {
             Node* node = Node::create();
-            node->setContentSize(spec.size);
-            PhysicsBody* body = PhysicsBody::createBox(spec.size, PhysicsMaterial(0.f, 0.f, 0.f));
+            node->setContentSize(desc.size);
+            PhysicsBody* body = PhysicsBody::createBox(desc.size, PhysicsMaterial(0.f, 0.f, 0.f));
             body->getFirstShape()->setDensity(kDensity);
-            body->setDynamic(spec.dynamic);
+            body->setDynamic(desc.dynamic);
             body->setRotationEnable(false);
-            body->setGravityEnable(spec.gravity);
-            body->setCategoryBitmask(spec.category);
-            body->setContactTestBitmask(spec.contactTest);
-            body->setCollisionBitmask(spec.collision);
-            body->setVelocity(spec.velocity);
+            body->setGravityEnable(desc.gravity);
+            body->setCategoryBitmask(desc.category);
+            body->setContactTestBitmask(desc.contactTest);
+            body->setCollisionBitmask(desc.collision);
+            body->setVelocity(desc.velocity);
             node->setPhysicsBody(body);
-            node->setPosition(spec.position);
+            node->setPosition(desc.position);
             _layer->addChild(node);
-            if (spec.recycled) _recycled.push_back(node);
+            if (desc.recycled) _recycled.push_back(node);
         }
         // The first frame puts the bodies in the space.
         director->mainLoop(kDt);
