@@ -1,6 +1,7 @@
 #include "ScriptedRun.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "frame/AppManager.h"
 #include "frame/BaseDialog.h"
 #include "frame/BaseLayer.h"
+#include "gameplay/EnemyModel.h"
 #include "gameplay/LoseDialog.h"
 #include "gameplay/MainModel.h"
 #include "gameplay/PauseDialog.h"
@@ -32,6 +34,10 @@ namespace {
 const char* const kTag = "ScriptedRun";
 constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr long kHashEvery = 60;
+// A boss wakes when the soldier comes this close, world-layer pixels.
+constexpr float kBossWakeDistance = 2000.f;
+// The kept-up shield is renewed when this few updates of it are left.
+constexpr int kShieldRenewTicks = 30;
 // 2026-01-01 00:00 UTC: the frame clock's start, so saved dates look like dates.
 constexpr int64_t kClockEpochMillis = 1767225600000LL;
 // Touch ids of the scripted fingers, one per button, clear of the platform's and the keys' ids.
@@ -221,7 +227,20 @@ void ScriptedRun::keepAlive()
     MainModel* main = mPlay->getMain();
     if (!main) return;
     while (main->getHealth() < main->getMaxHealth()) main->eatItem(ITEM_LIFE);
-}void ScriptedRun::sample()
+    // An arena has no falls, so a shield there costs the revive point nothing.
+    if (main->isDead() || main->getShieldTime() > kShieldRenewTicks) return;
+    const float x = mPlay->getMainPlace().x;
+    for (engine::Node* child : mPlay->getLayerGame()->getChildren()) {
+        auto* enemy = dynamic_cast<EnemyModel*>(child);
+        if (enemy && enemy->isBoss() && enemy->getHealth() > 0 &&
+            std::fabs(enemy->getPositionX() - x) < kBossWakeDistance) {
+            main->setRebornSheild();
+            return;
+        }
+    }
+}
+
+void ScriptedRun::sample()
 {
     mReport.coins = AppManager::getInstance()->getCoin();
     mReport.chunksCreated = static_cast<int>(mPlay->getCreatedChunks().size());

@@ -22,7 +22,8 @@ struct RunConfig {
     /// Test only (no launcher option, nothing in the game's UI): the soldier cannot run out of lives. Every life
     /// it loses (a hit, a fall) is given back before the next frame, so a script reaches every boss however
     /// often the soldier is knocked down; each loss still costs its fall and revive, and the revive point is
-    /// kept as in play.
+    /// kept as in play. Within a boss's waking distance a shield is kept up as well, so the boss's fire does
+    /// not knock the soldier down (a revive would take away the weapon it came with).
     bool invulnerable = false;
     /// The switch holds once the run has had this many continues (a script can lose and continue before).
     int invulnerableAfterContinues = 0;

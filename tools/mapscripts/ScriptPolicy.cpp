@@ -5,8 +5,10 @@
 #include "engine/physics/PhysicsBody.h"
 #include "frame/BaseLayer.h"
 #include "gameplay/EnemyModel.h"
+#include "gameplay/LandModel.h"
 #include "gameplay/MainModel.h"
 #include "gameplay/PlayScreen.h"
+#include "gameplay/TrapModel.h"
 #include "gameplay/pointStop.h"
 #include "utils/GameConstants.h"
 
@@ -29,6 +31,16 @@ constexpr float kAheadRange = 420.f;
 constexpr long kMaxWait = 360;
 // Farthest a running jump carries the soldier, world-layer pixels (probed in steps).
 constexpr float kJumpReach = 260.f;
+
+// A moving land this far ahead (or less) is waited for at the edge rather than jumped after, world-layer px.
+constexpr float kFerryRange = 900.f;
+
+// Stopped this long at one place (a wall a jump does not clear), the soldier goes back for a lift, frames.
+constexpr long kStuckFrames = 240;
+// A lift this far behind is gone back for, world-layer pixels.
+constexpr float kLiftRange = 500.f;
+// Trap kinds from this one up are bridges the soldier stands on.
+constexpr int kFirstBridgeKind = 4;
 
 bool solid(int category)
 {
@@ -61,6 +73,43 @@ bool ScriptPolicy::groundAhead(PlayScreen* play, float x, float y, float ahead, 
         if (box.getMaxY() <= y + 40.f && box.getMaxY() >= y - 400.f) return true;
     }
     return false;
+}
+
+const LandModel* ScriptPolicy::movingLand(PlayScreen* play, float x, float y, float from, float to) const
+{
+    BaseLayer* layer = play->getLayerGame();
+    if (!layer) return nullptr;
+    for (engine::Node* child : layer->getChildren()) {
+        auto* land = dynamic_cast<LandModel*>(child);
+        if (!land || land->getType() != OBJECT_MOVING_LAND) continue;
+        const engine::Rect box = land->getBoundingBox();
+        if (box.getMaxX() < x + from || box.getMinX() > x + to) continue;
+        if (box.getMaxY() <= y + 40.f && box.getMaxY() >= y - 400.f) return land;
+    }
+    return nullptr;
+}
+
+const TrapModel* ScriptPolicy::bridgeUnder(PlayScreen* play, float x, float feet) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* trap = dynamic_cast<TrapModel*>(child);
+        if (!trap || trap->getType() < kFirstBridgeKind) continue;
+        const engine::Rect box = trap->getBoundingBox();
+        if (x >= box.getMinX() && x <= box.getMaxX() && std::fabs(box.getMaxY() - feet) < 25.f) return trap;
+    }
+    return nullptr;
+}
+
+const TrapModel* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
+{
+    const TrapModel* best = nullptr;
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* trap = dynamic_cast<TrapModel*>(child);
+        if (!trap || trap->getType() != kFirstBridgeKind) continue;
+        const float centre = trap->getBoundingBox().getMidX();
+        if (centre < x && x - centre < kLiftRange && (!best || centre > best->getBoundingBox().getMidX())) best = trap;
+    }
+    return best;
 }
 
 std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
@@ -97,8 +146,29 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         }
     }
 
+    // Stuck in one place: a lift behind is gone back to; standing on it starts its trip up.
+    if (std::fabs(p.x - mStuckX) > 30.f) {
+        mStuckX = p.x;
+        mStuckFrames = 0;
+    } else if (++mStuckFrames > kStuckFrames && !mBackTo) {
+        mBackTo = liftBehind(play, p.x);
+    }
+    const float feet = p.y - main->getBoundingBox().size.height / 2.f;
+    const TrapModel* under = bridgeUnder(play, p.x, feet);
+    // Riding a bridge up: stand still on it until it stops rising.
+    const bool rising = under && under == mLift && under->getPositionY() > mLiftY + 0.01f;
+    mLift = under;
+    mLiftY = under ? under->getPositionY() : 0.f;
+    if (mBackTo && (under == mBackTo || p.x < mBackTo->getBoundingBox().getMinX())) mBackTo = nullptr;
+
     bool wantJump = false;
-    if (boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f) {
+    if (mBackTo) {
+        set(out, frame, Button::Right, false);
+        set(out, frame, Button::Left, true);
+    } else if (rising) {
+        set(out, frame, Button::Left, false);
+        set(out, frame, Button::Right, false);
+    } else if (boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f) {
         const bool close = boss->getPositionX() - p.x < mBossStand;
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, !close);
@@ -118,11 +188,18 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
             reach = groundAhead(play, p.x, p.y, d, ride);
         // Riding a moving land with no ground in a jump's reach: stay on it until the ground comes.
         const bool wait = ride && !reach && mWaitFrames < kMaxWait * 2;
-        if (wait) ++mWaitFrames;
+        // On the ground before a gap with a moving land somewhere over it: wait at the edge until the land
+        // comes within a jump, instead of jumping into the gap. Bounded: a land that never comes is given up.
+        const bool ferry = !ride && !reach && !main->isJumping() &&
+                           movingLand(play, p.x, p.y, 0.f, kFerryRange) && mWaitFrames < kMaxWait * 3;
+        // In the air over a moving land: stop moving ahead and drop onto it (a running jump overshoots a
+        // short land).
+        const bool drop = !ride && main->isJumping() && movingLand(play, p.x, p.y, -20.f, 20.f);
+        if (wait || ferry) ++mWaitFrames;
         else if (!ahead) mWaitFrames = 0;
         set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, !wait);
-        if (!wait && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
+        set(out, frame, Button::Right, !wait && !ferry && !drop);
+        if (!wait && !ferry && !drop && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
         if (std::fabs(p.x - mLastX) < 0.5f) {
             if (++mStillFrames > 15) wantJump = true;
         } else {

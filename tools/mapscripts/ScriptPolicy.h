@@ -6,6 +6,8 @@
 
 class PlayScreen;
 class EnemyModel;
+class LandModel;
+class TrapModel;
 namespace engine {
 class Node;
 }
@@ -28,6 +30,13 @@ private:
     /// soldier rides) is not counted.
     bool groundAhead(PlayScreen* play, float x, float y, float ahead, const engine::Node* skip) const;
 
+    /// A moving land whose span reaches [x + from, x + to] with its top about at or below the feet.
+    const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
+    /// A bridge whose top is about at `feet` under x.
+    const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
+    /// The nearest lifting bridge behind x, within reach of going back.
+    const TrapModel* liftBehind(PlayScreen* play, float x) const;
+
     float mBossStand;
     bool mDown[5] = {false, false, false, false, false};
     long mJumpUntil = -1;
@@ -36,4 +45,11 @@ private:
     long mStillFrames = 0;
     // Frames spent waiting (for an enemy ahead to fall, or for a moving land); bounded so nothing stalls.
     long mWaitFrames = 0;
+    // Where the soldier has stood still since, and for how many frames.
+    float mStuckX = 0.f;
+    long mStuckFrames = 0;
+    // The lift gone back to, and the bridge stood on last frame with its height then.
+    const TrapModel* mBackTo = nullptr;
+    const TrapModel* mLift = nullptr;
+    float mLiftY = 0.f;
 };

@@ -118,17 +118,20 @@ int main(int argc, char** argv)
             const engine::Vec2 p = play->getMainPlace();
             int bossHealth = -1;
             float bossX = 0.f;
+            float bossY = 0.f;
             for (engine::Node* child : play->getLayerGame()->getChildren()) {
                 auto* e = dynamic_cast<EnemyModel*>(child);
                 if (e && e->isBoss()) {
                     bossHealth = e->getHealth();
                     bossX = e->getPositionX();
+                    bossY = e->getPositionY();
                 }
             }
-            std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f\n", run.frame(),
+            std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f,%.0f\n", run.frame(),
                         static_cast<double>(p.x), static_cast<double>(p.y), play->getMain()->getHealth(),
                         play->getMain()->isDead() ? 1 : 0, play->getStop().isActive ? 1 : 0,
-                        play->getListEnemy().size(), bossHealth, static_cast<double>(bossX));
+                        play->getListEnemy().size(), bossHealth, static_cast<double>(bossX),
+                        static_cast<double>(bossY));
         }
         run.afterFrame();
     }

@@ -104,7 +104,9 @@ TEST_P(MapRunTable, TheScriptBeatsTheMapsBoss)
 INSTANTIATE_TEST_SUITE_P(Maps, MapRunTable,
                          ::testing::Values(MapCase{2, "map2.script", 11, true, 18000},
                                            MapCase{3, "map3.script", 11, true, 30000},
-                                           MapCase{5, "map5.script", 11, true, 30000}),
+                                           MapCase{4, "map4.script", 11, true, 36000},
+                                           MapCase{5, "map5.script", 11, true, 30000},
+                                           MapCase{6, "map6.script", 11, true, 24000}),
                          [](const ::testing::TestParamInfo<MapCase>& param) {
                              return "Map" + std::to_string(param.param.map);
                          });
