@@ -112,6 +112,14 @@ const TrapModel* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
     return best;
 }
 
+const PolicyOverride* ScriptPolicy::overrideAt(long frame) const
+{
+    for (const PolicyOverride& o : mOverrides) {
+        if (frame >= o.frame && frame < o.frame + o.length) return &o;
+    }
+    return nullptr;
+}
+
 std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
 {
     std::vector<ScriptStep> out;
@@ -162,7 +170,16 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     if (mBackTo && (under == mBackTo || p.x < mBackTo->getBoundingBox().getMinX())) mBackTo = nullptr;
 
     bool wantJump = false;
-    if (mBackTo) {
+    bool noJump = false;
+    if (const PolicyOverride* o = overrideAt(frame)) {
+        set(out, frame, Button::Left, o->action == 'B');
+        set(out, frame, Button::Right, false);
+        if (o->action == 'J' && frame == o->frame && !mDown[static_cast<int>(Button::Jump)]) {
+            wantJump = true;
+            mNextJumpAllowed = frame;
+        }
+        noJump = o->action != 'J';
+    } else if (mBackTo) {
         set(out, frame, Button::Right, false);
         set(out, frame, Button::Left, true);
     } else if (rising) {
@@ -210,7 +227,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
 
     if (mDown[static_cast<int>(Button::Jump)]) {
         if (frame >= mJumpUntil) set(out, frame, Button::Jump, false);
-    } else if (wantJump && frame >= mNextJumpAllowed) {
+    } else if (wantJump && !noJump && frame >= mNextJumpAllowed) {
         set(out, frame, Button::Jump, true);
         mJumpUntil = frame + kJumpHold;
         mNextJumpAllowed = frame + kJumpGap;

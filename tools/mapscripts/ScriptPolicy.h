@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "InputScript.h"
@@ -12,6 +13,15 @@ namespace engine {
 class Node;
 }
 
+/// A correction the search puts on the policy: from `frame`, for `length` frames, the soldier does `action`
+/// instead of what the policy would: 'J' jumps at once, 'S' stands still without jumping, 'B' walks back
+/// (left) without jumping.
+struct PolicyOverride {
+    long frame = 0;
+    char action = 'S';
+    long length = 1;
+};
+
 /// A simple player for generating map scripts: walks right with auto-shoot on, jumps where the ground ahead
 /// ends or the soldier stops moving (a wall or a step), turns to face enemies behind it while a battle zone
 /// holds the camera, and hops in front of a boss so the shots cross its outline above its solid part. It
@@ -23,6 +33,7 @@ public:
 
     /// The presses and releases for frame `frame` (before the frame is run).
     std::vector<harness::ScriptStep> decide(PlayScreen* play, long frame);
+    void setOverrides(std::vector<PolicyOverride> overrides) { mOverrides = std::move(overrides); }
 
 private:
     void set(std::vector<harness::ScriptStep>& out, long frame, harness::Button button, bool down);
@@ -37,7 +48,11 @@ private:
     /// The nearest lifting bridge behind x, within reach of going back.
     const TrapModel* liftBehind(PlayScreen* play, float x) const;
 
+    /// The override holding at `frame`, if any.
+    const PolicyOverride* overrideAt(long frame) const;
+
     float mBossStand;
+    std::vector<PolicyOverride> mOverrides;
     bool mDown[5] = {false, false, false, false, false};
     long mJumpUntil = -1;
     long mNextJumpAllowed = 0;

@@ -1,7 +1,7 @@
-// Maps played from the menu by a script to their boss's defeat. The scripts are beside this file (mapN.script);
-// map 1's was written by hand, the others by tools/mapscripts (rungun_mapscripts --map N --seed S
-// [--invulnerable] --out tests/game/maps/mapN.script), which plays the map with a simple policy and records its
-// presses; a map change needs the script generated again. To write or mend one: RUNGUN_MAP_TRACE=1 prints
+// Maps played from the menu by a script to their boss's defeat. The scripts are beside this file (mapN.script),
+// made by tools/mapscripts (the command is each script's first line), which plays the map with a simple policy
+// and records its presses; map 1's was searched for (--search) until it won on the soldier's own lives. A map
+// change needs its script generated again. To write or mend one: RUNGUN_MAP_TRACE=1 prints
 // the run every 10 frames (the soldier's place, lives, the nearest enemy, the boss's health), and
 // RUNGUN_MAP_SCRIPT=FILE and RUNGUN_MAP_SEED=N try another script or seed without a rebuild.
 #include <cmath>
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapRunTable,
                              return "Map" + std::to_string(param.param.map);
                          });
 
-TEST_F(MapRunTest, MapOneIsPlayedToItsBossesFallWithTheSoldierKeptAlive)
+TEST_F(MapRunTest, MapOneIsBeatenByPlayAlone)
 {
     launch(1);
     harness::RunConfig config;
@@ -119,7 +119,8 @@ TEST_F(MapRunTest, MapOneIsPlayedToItsBossesFallWithTheSoldierKeptAlive)
     config.seed = 11;
     if (const char* seed = std::getenv("RUNGUN_MAP_SEED")) config.seed = static_cast<uint32_t>(std::atoi(seed));
     config.maxFrames = 60 * 60 * 4;
-    config.invulnerable = true;
+    // No keep-alive switch: the script dodges and shoots its way through on the soldier's own lives.
+    config.invulnerable = false;
     const RunOutcome outcome = play(config, script("map1.script"));
     EXPECT_TRUE(outcome.bossSeen);
     EXPECT_LE(outcome.bossHealthAtEnd, 0);

@@ -1,0 +1,140 @@
+#include "ScriptSearch.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Corrections tried before a loss: how many frames before it, and what.
+constexpr long kLeads[] = {4, 8, 12, 18, 24, 30, 40, 50, 60, 75, 90, 120, 150, 180};
+const PolicyOverride kActions[] = {{0, 'J', 1},  {0, 'S', 15}, {0, 'S', 40}, {0, 'S', 90},
+                                   {0, 'B', 12}, {0, 'B', 30}, {0, 'B', 60}};
+// A correction counts when it keeps the life at least this many frames longer.
+constexpr long kGain = 20;
+constexpr long kWon = 1L << 40;
+
+std::string encode(const TrialResult& r)
+{
+    std::ostringstream out;
+    out << r.endState << ' ' << r.frames << ' ' << r.losses.size();
+    for (long f : r.losses) out << ' ' << f;
+    out << '\n';
+    return out.str();
+}
+
+TrialResult decode(const std::string& text)
+{
+    TrialResult r;
+    std::istringstream in(text);
+    size_t n = 0;
+    if (!(in >> r.endState >> r.frames >> n)) return TrialResult{};
+    for (size_t i = 0; i < n; ++i) {
+        long f = 0;
+        if (!(in >> f)) return TrialResult{};
+        r.losses.push_back(f);
+    }
+    return r;
+}
+
+} // namespace
+
+long ScriptSearch::reach(const TrialResult& result, size_t accepted)
+{
+    if (result.endState == "won") return kWon - static_cast<long>(result.losses.size());
+    return result.losses.size() > accepted ? result.losses[accepted] : result.frames;
+}
+
+std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<PolicyOverride>>& sets)
+{
+    std::vector<TrialResult> results(sets.size());
+    struct Child {
+        pid_t pid;
+        int fd;
+        size_t index;
+    };
+    std::vector<Child> running;
+    size_t next = 0;
+    auto finish = [&](const Child& child) {
+        std::string text;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(child.fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+        close(child.fd);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        results[child.index] = decode(text);
+    };
+    while (next < sets.size() || !running.empty()) {
+        while (next < sets.size() && static_cast<int>(running.size()) < mWorkers) {
+            int fds[2];
+            if (pipe(fds) != 0) return results;
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                // The child's own output would drown the search's: only the result goes back, through the pipe.
+                if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
+                    _exit(1);
+                TrialResult result;
+                TrialRun trial = mTrial;
+                if (trial.run(sets[next], false, result)) {
+                    const std::string text = encode(result);
+                    if (write(fds[1], text.data(), text.size()) < 0) _exit(1);
+                }
+                _exit(0);
+            }
+            close(fds[1]);
+            if (pid < 0) {
+                close(fds[0]);
+                return results;
+            }
+            running.push_back(Child{pid, fds[0], next++});
+        }
+        // Children end in about the same time; reading the oldest first keeps the order simple.
+        finish(running.front());
+        running.erase(running.begin());
+    }
+    return results;
+}
+
+bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
+{
+    size_t accepted = 0;
+    TrialResult base = runAll({overrides}).front();
+    for (int step = 0; step < mMaxSteps; ++step) {
+        if (base.endState == "won") return true;
+        if (base.endState == "not-started") return false;
+        const long lossAt = reach(base, accepted);
+        std::printf("step %d: %zu lives given up, next loss at frame %ld (%s after %ld frames, %zu losses)\n", step,
+                    accepted, lossAt, base.endState.c_str(), base.frames, base.losses.size());
+        std::fflush(stdout);
+        if (base.losses.size() <= accepted) return false;
+        std::vector<std::vector<PolicyOverride>> sets;
+        for (long lead : kLeads) {
+            if (lossAt - lead < 61) continue;
+            for (PolicyOverride action : kActions) {
+                action.frame = lossAt - lead;
+                std::vector<PolicyOverride> set = overrides;
+                // The newest correction comes first, so it holds where it overlaps an older one.
+                set.insert(set.begin(), action);
+                sets.push_back(set);
+            }
+        }
+        const std::vector<TrialResult> results = runAll(sets);
+        size_t best = results.size();
+        for (size_t i = 0; i < results.size(); ++i) {
+            if (best == results.size() || reach(results[i], accepted) > reach(results[best], accepted)) best = i;
+        }
+        if (best < results.size() && reach(results[best], accepted) >= lossAt + kGain) {
+            overrides = sets[best];
+            base = results[best];
+        } else {
+            ++accepted;
+        }
+    }
+    return base.endState == "won";
+}

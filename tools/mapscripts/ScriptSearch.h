@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "TrialRun.h"
+
+/// Looks for a script that wins a map without the keep-alive switch: plays the map with the policy, and at
+/// each lost life tries corrections a little before it (a jump, standing still, stepping back) and keeps the
+/// one that holds on to the life longest. A life no correction saves is given up, and the next one is worked
+/// on. Each trial is a fresh process (forked from this one, which never sets the engine up), `workers` at once.
+class ScriptSearch {
+public:
+    ScriptSearch(const TrialRun& trial, int workers, int maxSteps) : mTrial(trial), mWorkers(workers), mMaxSteps(maxSteps) {}
+
+    /// True with `overrides` set when a won run was found.
+    bool search(std::vector<PolicyOverride>& overrides);
+
+private:
+    /// Plays each set of overrides in a child process; a child that fails gives a "not-started" result.
+    std::vector<TrialResult> runAll(const std::vector<std::vector<PolicyOverride>>& sets);
+    /// How far a result gets with `accepted` lives given up: the frame of its next loss, past every loss for a win.
+    static long reach(const TrialResult& result, size_t accepted);
+
+    TrialRun mTrial;
+    int mWorkers;
+    int mMaxSteps;
+};

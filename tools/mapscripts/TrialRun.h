@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "InputScript.h"
+#include "ScriptPolicy.h"
+#include "ScriptedRun.h"
+
+/// What one headless play of a map by the policy did.
+struct TrialResult {
+    std::string endState = "not-started";
+    long frames = 0;
+    /// Frames at which the soldier lost a life, in order.
+    std::vector<long> losses;
+    /// The presses and releases the policy made, a replayable script.
+    std::vector<harness::ScriptStep> made;
+    std::string reportText;
+};
+
+/// One play of a map from the menu by ScriptPolicy, headless, in this process. The engine and the game are set
+/// up once per process: a process runs one trial (the search forks one child per trial).
+class TrialRun {
+public:
+    TrialRun(const harness::RunConfig& config, float bossStand, std::string assets)
+        : mConfig(config), mStand(bossStand), mAssets(std::move(assets))
+    {
+    }
+
+    /// `trace` prints the run every 30 frames. False when the engine could not be set up.
+    bool run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result);
+
+    /// The script file: a header line that says how it was made, then one step a line.
+    static std::string scriptText(const harness::RunConfig& config, float bossStand, const TrialResult& result,
+                                  bool searched);
+
+private:
+    bool setUp();
+
+    harness::RunConfig mConfig;
+    float mStand;
+    std::string mAssets;
+};
