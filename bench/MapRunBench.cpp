@@ -1,9 +1,9 @@
 // Cost of each map's scripted run (the script of tests/game/maps where a map has one, else walking right and
-// hopping with auto-shoot; the soldier kept alive by the harness's test switch) with drawing off: simulated
-// seconds per wall second (and per second of the main thread's CPU time) over the whole run, and the CPU time of
-// the worst frame while the boss fights (from the update the boss first wakes within 2000 px of the player to
-// its fall), with the median of those frames. CPU time is the main thread's (schedules, the play loop,
-// actions, the physics step).
+// hopping with auto-shoot; the soldier kept alive by the harness's test switch, but on map 1, whose script wins
+// on its own lives) with drawing off: simulated seconds per wall second (and per second of the main thread's CPU
+// time) over the whole run, and the CPU time of the worst frame while the boss fights (from the update the boss
+// first wakes within 2000 px of the player to its fall), with the median of those frames. CPU time is the main
+// thread's (schedules, the play loop, actions, the physics step). `won` says the run beat its boss.
 //
 // Run: build/release/bench/bench_maprunbench (SDL_AUDIODRIVER=dummy skips the sound card probe).
 // Targets on the CI machine: worst boss-fight frame under 2 ms, and at least 200x real time.
@@ -33,7 +33,8 @@
 namespace {
 
 constexpr float kFrameSeconds = 1.f / 60.f;
-constexpr long kMaxFrames = 60 * 60 * 5;
+// The longest scripted run (map 4) ends after about 33400 frames.
+constexpr long kMaxFrames = 60 * 60 * 10;
 
 double threadCpuMillis()
 {
@@ -106,6 +107,7 @@ void BM_MapRun(benchmark::State& state)
     }
     std::vector<double> fight;
     double simulated = 0.0, wall = 0.0, cpu = 0.0;
+    bool won = false;
     for (auto _ : state) {
         if (!launch(map, "/tmp/rungun_maprun_bench_" + std::to_string(map) + "/")) {
             state.SkipWithError("no GL context or the launch failed");
@@ -113,9 +115,10 @@ void BM_MapRun(benchmark::State& state)
         }
         harness::RunConfig config;
         config.map = map;
-        config.seed = 20 + static_cast<uint32_t>(map);
+        // The scripts were made with seed 11; map 1's wins on the soldier's own lives, the others with the switch.
+        config.seed = 11;
         config.maxFrames = kMaxFrames;
-        config.invulnerable = true;
+        config.invulnerable = map != 1;
         harness::ScriptedRun run(config, *script);
         engine::Director* director = engine::Director::getInstance();
         const auto start = std::chrono::steady_clock::now();
@@ -136,6 +139,7 @@ void BM_MapRun(benchmark::State& state)
                 if (awake && boss->getHealth() > 0) fight.push_back(cost);
             }
         }
+        won = run.report().endState == "won";
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += (threadCpuMillis() - cpuStart) / 1e3;
         simulated += static_cast<double>(frames) * kFrameSeconds;
@@ -145,6 +149,7 @@ void BM_MapRun(benchmark::State& state)
     // Wall time also counts what other processes take of the machine; the main thread's CPU time does not.
     state.counters["realtime_x"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["realtime_cpu_x"] = cpu > 0.0 ? simulated / cpu : 0.0;
+    state.counters["won"] = won ? 1.0 : 0.0;
     if (!fight.empty()) {
         std::sort(fight.begin(), fight.end());
         state.counters["boss_frames"] = static_cast<double>(fight.size());
