@@ -106,6 +106,9 @@ TEST_F(HttpClientTest, AnswersFromALocalServer)
     slow.body = "late";
     TestHttpServer::Reply big;
     big.body = std::string(5000, 'x');
+    TestHttpServer::Reply bigHeaders;
+    bigHeaders.body = "ok";
+    bigHeaders.headers = {{"X-Padding", std::string(3000, 'h')}};
     TestHttpServer::Reply cut;
     cut.body = std::string(1000, 'y');
     cut.truncateBodyTo = 10;
@@ -118,6 +121,7 @@ TEST_F(HttpClientTest, AnswersFromALocalServer)
         {"a redirect is not followed", redirect, 0.f, 0, true, 302, ""},
         {"past the read time-out", slow, 0.3f, 0, false, 0, ""},
         {"a body over the cap", big, 0.f, 1000, false, 200, ""},
+        {"headers over the cap", bigHeaders, 0.f, 1000, false, 200, ""},
         {"a body cut short", cut, 0.f, 0, false, 200, "yyyyyyyyyy"},
         {"a connection closed without an answer", {200, "", {}, 0, true, -1}, 0.f, 0, false, 0, ""},
     };
@@ -256,6 +260,8 @@ TEST_F(HttpClientTest, ShutdownCancelsRequestsInFlightAndRunsNoCallback)
     HttpClient::destroyInstance();
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10))
         << "transfers are cancelled, not waited for";
+    // A new client made before the old one's queue drains does not take over its completions.
+    HttpClient::getInstance();
     Director::getInstance()->getScheduler()->drainMainThreadQueue();
     EXPECT_EQ(callbacks, 0);
 }
