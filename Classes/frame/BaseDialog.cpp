@@ -16,14 +16,7 @@ BaseDialog::~BaseDialog()
 
 BaseDialog* BaseDialog::create()
 {
-    BaseDialog* dialog = new (std::nothrow) BaseDialog();
-    if (!dialog) return nullptr;
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) BaseDialog(), [](BaseDialog& dialog) { return dialog.init(); });
 }
 
 bool BaseDialog::init()

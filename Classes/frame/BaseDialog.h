@@ -62,6 +62,20 @@ public:
 protected:
     BaseDialog();
 
+    /// The factories' common end: null when `dialog` was not allocated, or when `init(*dialog)` reports failure
+    /// (the dialog is deleted then); otherwise the dialog, autoreleased.
+    template <typename T, typename Init>
+    static T* finishCreate(T* dialog, Init&& init)
+    {
+        if (!dialog) return nullptr;
+        if (!init(*dialog)) {
+            delete dialog;
+            return nullptr;
+        }
+        dialog->autorelease();
+        return dialog;
+    }
+
     /// Retained while held, so a listener cleaned up by the engine never leaves a dangling pointer here.
     engine::EventListenerTouchOneByOne* mTouchListener = nullptr;
     bool mIsCancel = true;

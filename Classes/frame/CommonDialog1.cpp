@@ -18,14 +18,9 @@ const char* const kFont = "fonts/arial.ttf";
 CommonDialog1* CommonDialog1::create(const std::string& title, const std::string& message,
                                      const std::string& buttonText, Callback callback)
 {
-    auto* dialog = new (std::nothrow) CommonDialog1();
-    if (!dialog) return nullptr;
-    if (!dialog->init(title, message, buttonText, std::move(callback))) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) CommonDialog1(), [&](CommonDialog1& dialog) {
+        return dialog.init(title, message, buttonText, std::move(callback));
+    });
 }
 
 bool CommonDialog1::init(const std::string& title, const std::string& message, const std::string& buttonText,

@@ -21,14 +21,9 @@ const char* const kFont = "fonts/arial.ttf";
 CommonDialog2* CommonDialog2::create(const std::string& title, const std::string& message, const std::string& okText,
                                      Callback okCallback, const std::string& cancelText, Callback cancelCallback)
 {
-    auto* dialog = new (std::nothrow) CommonDialog2();
-    if (!dialog) return nullptr;
-    if (!dialog->init(title, message, okText, std::move(okCallback), cancelText, std::move(cancelCallback))) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) CommonDialog2(), [&](CommonDialog2& dialog) {
+        return dialog.init(title, message, okText, std::move(okCallback), cancelText, std::move(cancelCallback));
+    });
 }
 
 bool CommonDialog2::init(const std::string& title, const std::string& message, const std::string& okText,

@@ -36,27 +36,16 @@ MenuItemSprite* makeButton(const std::string& text, const MenuItem::Callback& ca
 Dialog* Dialog::create(const std::string& title, const std::string& message, const std::string& buttonText,
                        Callback callback)
 {
-    auto* dialog = new (std::nothrow) Dialog();
-    if (!dialog) return nullptr;
-    if (!dialog->init(title, message, buttonText, std::move(callback))) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) Dialog(),
+                        [&](Dialog& dialog) { return dialog.init(title, message, buttonText, std::move(callback)); });
 }
 
 Dialog* Dialog::create(const std::string& title, const std::string& message, const std::string& leftText,
                        Callback leftCallback, const std::string& rightText, Callback rightCallback)
 {
-    auto* dialog = new (std::nothrow) Dialog();
-    if (!dialog) return nullptr;
-    if (!dialog->init(title, message, leftText, std::move(leftCallback), rightText, std::move(rightCallback))) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) Dialog(), [&](Dialog& dialog) {
+        return dialog.init(title, message, leftText, std::move(leftCallback), rightText, std::move(rightCallback));
+    });
 }
 
 bool Dialog::init(const std::string& title, const std::string& message, const std::string& buttonText,

@@ -11,14 +11,7 @@ using namespace engine;
 
 ExitDialog* ExitDialog::create()
 {
-    auto* dialog = new (std::nothrow) ExitDialog();
-    if (!dialog) return nullptr;
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) ExitDialog(), [](ExitDialog& dialog) { return dialog.init(); });
 }
 
 bool ExitDialog::init()

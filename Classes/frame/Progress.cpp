@@ -27,14 +27,7 @@ constexpr float kSpinnerScale = 4.7f / 6.f;
 
 Progress* Progress::create()
 {
-    auto* progress = new (std::nothrow) Progress();
-    if (!progress) return nullptr;
-    if (!progress->init()) {
-        delete progress;
-        return nullptr;
-    }
-    progress->autorelease();
-    return progress;
+    return finishCreate(new (std::nothrow) Progress(), [](Progress& progress) { return progress.init(); });
 }
 
 void Progress::show(bool)

@@ -5,10 +5,10 @@
 #include "engine/base/StringUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
-#include "gameplay/WorldPause.h"
+#include "gameplay/WorldDialogExit.h"
 #include "services/AdvHelper.h"
+#include "widgets/DialogBoard.h"
 #include "widgets/MenuItemLabelEx.h"
 #include "widgets/MySprite.h"
 #include "widgets/UiMakers.h"
@@ -18,11 +18,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kImgBoard = 141;
 constexpr int kImgBack = 142;
 constexpr int kImgBuy = 145;
 constexpr int kImgLife = 146;
-constexpr int kImgPlate = 147;
 constexpr int kImgWatch = 148;
 constexpr int kSoundClick = 11;
 constexpr int kSoundReward = 12;
@@ -37,14 +35,8 @@ LoseDialog* LoseDialog::mInstance = nullptr;
 
 LoseDialog* LoseDialog::create(Callback onContinue, Callback onBack)
 {
-    auto* dialog = new (std::nothrow) LoseDialog();
-    if (!dialog) return nullptr;
-    if (!dialog->init(std::move(onContinue), std::move(onBack))) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) LoseDialog(),
+                        [&](LoseDialog& dialog) { return dialog.init(std::move(onContinue), std::move(onBack)); });
 }
 
 LoseDialog::~LoseDialog()
@@ -60,42 +52,26 @@ bool LoseDialog::init(Callback onContinue, Callback onBack)
     mOnBack = std::move(onBack);
     AppManager* app = AppManager::getInstance();
 
-    engine::Sprite* board = makeSprite(kImgBoard, Vec2(600.f, 360.f), true);
-    if (!board) return false;
-    addChild(board);
-    width = static_cast<int>(board->getContentSize().width);
-    height = static_cast<int>(board->getContentSize().height);
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
+    DialogBoard board;
+    if (!board.build(this)) return false;
+    width = board.width();
+    height = board.height();
+    board.addPlate(false);
+    board.addPlateTitle("Continue ?", kFont, 30);
+    board.board()->addChild(makeSprite(kImgLife, board.at(0.4f, 0.6f), false));
+    if (engine::Label* lives =
+            makeLabel(engine::StringUtils::format("+ %d", kLivesOffered), kFont, 50, board.at(0.58f, 0.6f), kWhite))
+        board.board()->addChild(lives);
 
-    engine::Sprite* plate = makeSprite(kImgPlate, Vec2(static_cast<float>(width / 2), h), false);
-    board->addChild(plate);
-    const engine::Size plateSize = plate->getContentSize();
-    if (engine::Label* title =
-            makeLabel("Continue ?", kFont, 30, Vec2(0.5f * plateSize.width, 0.55f * plateSize.height), kWhite))
-        plate->addChild(title);
-    board->addChild(makeSprite(kImgLife, Vec2(0.4f * w, 0.6f * h), false));
-    if (engine::Label* lives = makeLabel(engine::StringUtils::format("+ %d", kLivesOffered), kFont, 50,
-                                         Vec2(0.58f * w, 0.6f * h), kWhite))
-        board->addChild(lives);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setAnchorPoint(Vec2(0.f, 0.f));
-    menu->setPosition(Vec2(0.f, 0.f));
-    board->addChild(menu);
-
-    mVideo = MenuItemLabelEx::create(MySprite::create(kImgWatch), [this](engine::Ref*) { watchVideo(); });
+    mVideo =
+        board.addButton(MySprite::create(kImgWatch), board.at(0.5f, 0.25f), [this](engine::Ref*) { watchVideo(); });
     mVideo->setScale(0.8f);
-    mVideo->setPosition(Vec2(0.5f * w, 0.25f * h));
     mVideo->setEnabled(app->getTimesWatchVideo() >= 1);
-    menu->addChild(mVideo);
 
     const int price = app->getCoinReborn();
-    mBuy = MenuItemLabelEx::create(MySprite::create(kImgBuy), [this](engine::Ref*) { buyLife(); });
+    mBuy = board.addButton(MySprite::create(kImgBuy), board.at(0.8f, 0.25f), [this](engine::Ref*) { buyLife(); });
     mBuy->setScale(0.8f);
-    mBuy->setPosition(Vec2(0.8f * w, 0.25f * h));
     mBuy->setEnabled(app->getCoin() >= price);
-    menu->addChild(mBuy);
     const engine::Size buySize = mBuy->getContentSize();
     if (engine::Label* text = makeLabel(engine::StringUtils::format("%d", price), kButtonFont, 30,
                                         Vec2(0.3f * buySize.width, 0.6f * buySize.height), kWhite)) {
@@ -104,14 +80,9 @@ bool LoseDialog::init(Callback onContinue, Callback onBack)
         mBuy->addChild(text);
     }
 
-    mBack = MenuItemLabelEx::create(MySprite::create(kImgBack), [this](engine::Ref*) { quit(); });
+    mBack = board.addButton(MySprite::create(kImgBack), board.at(0.2f, 0.25f), [this](engine::Ref*) { quit(); });
     mBack->setScale(0.8f);
-    mBack->setPosition(Vec2(0.2f * w, 0.25f * h));
-    menu->addChild(mBack);
-    const engine::Size backSize = mBack->getContentSize();
-    if (engine::Label* text =
-            makeLabel("Back", kButtonFont, 30, Vec2(0.5f * backSize.width, 0.6f * backSize.height), kWhite))
-        mBack->addChild(text);
+    DialogBoard::labelButton(mBack, "Back");
 
     mInstance = this;
     return ok;
@@ -138,11 +109,7 @@ void LoseDialog::onShowGift(int status, int)
     AppManager* app = AppManager::getInstance();
     app->updateTimesWatchVideo();
     app->playSoundEff(kSoundReward);
-    dialog->retain(); // the callback may drop the last outside hold on the dialog
-    resumeWorld();
-    if (dialog->mOnContinue) dialog->mOnContinue(dialog);
-    dialog->dismiss();
-    dialog->release();
+    leaveWorldDialog(dialog, dialog->mOnContinue);
 }
 
 void LoseDialog::buyLife()
@@ -155,22 +122,14 @@ void LoseDialog::buyLife()
     app->playSoundEff(kSoundReward);
     app->addCoin(-price);
     app->updateCoinReborn();
-    dialog->retain();
-    resumeWorld();
-    if (dialog->mOnContinue) dialog->mOnContinue(dialog);
-    dialog->dismiss();
-    dialog->release();
+    leaveWorldDialog(dialog, dialog->mOnContinue);
 }
 
 void LoseDialog::quit()
 {
     LoseDialog* dialog = mInstance ? mInstance : this;
     AppManager::getInstance()->playSoundEff(kSoundClick);
-    dialog->retain();
-    resumeWorld();
-    if (dialog->mOnBack) dialog->mOnBack(dialog);
-    dialog->dismiss();
-    dialog->release();
+    leaveWorldDialog(dialog, dialog->mOnBack);
 }
 
 void LoseDialog::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*)

@@ -8,9 +8,9 @@
 #include "engine/base/StringUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "services/AdvHelper.h"
+#include "widgets/DialogBoard.h"
 #include "widgets/MenuItemLabelEx.h"
 #include "widgets/MySprite.h"
 #include "widgets/UiMakers.h"
@@ -21,16 +21,13 @@ using engine::Vec2;
 namespace {
 
 constexpr int kImgCoin = 83;
-constexpr int kImgBoard = 141;
 constexpr int kImgBack = 142;
-constexpr int kImgPlate = 147;
 constexpr int kImgWatch = 148;
 constexpr int kSoundClick = 11;
 constexpr int kSoundReward = 12;
 constexpr int kStatusWatched = 5;
 
 const char* const kFont = "fonts/UTM Helve.ttf";
-const char* const kButtonFont = "fonts/UTM BanqueB.ttf";
 const Color3B kWhite(255, 255, 255);
 const Color3B kGiftColour(247, 156, 15);
 
@@ -40,14 +37,7 @@ GiftCoinDialog* GiftCoinDialog::mInstance = nullptr;
 
 GiftCoinDialog* GiftCoinDialog::create()
 {
-    auto* dialog = new (std::nothrow) GiftCoinDialog();
-    if (!dialog) return nullptr;
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) GiftCoinDialog(), [](GiftCoinDialog& dialog) { return dialog.init(); });
 }
 
 GiftCoinDialog::~GiftCoinDialog()
@@ -60,43 +50,24 @@ bool GiftCoinDialog::init()
 {
     const bool ok = BaseDialog::init();
 
-    engine::Sprite* board = makeSprite(kImgBoard, Vec2(600.f, 360.f), true);
-    if (!board) return false;
-    addChild(board);
-    width = static_cast<int>(board->getContentSize().width);
-    height = static_cast<int>(board->getContentSize().height);
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
+    DialogBoard board;
+    if (!board.build(this)) return false;
+    width = board.width();
+    height = board.height();
+    board.addPlate(false);
+    board.addPlateTitle("FREE COIN", kFont, 30);
 
-    engine::Sprite* plate = makeSprite(kImgPlate, Vec2(static_cast<float>(width / 2), h), false);
-    board->addChild(plate);
-    const engine::Size plateSize = plate->getContentSize();
-    if (engine::Label* title = makeLabel("FREE COIN", kFont, 30,
-                                         Vec2(0.5f * plateSize.width, 0.55f * plateSize.height), kWhite))
-        plate->addChild(title);
-
-    board->addChild(makeSprite(kImgCoin, Vec2(0.4f * w, 0.7f * h), false));
+    board.board()->addChild(makeSprite(kImgCoin, board.at(0.4f, 0.7f), false));
     if (engine::Label* amount =
-            makeLabel(engine::StringUtils::format("+ %d", kCoins), kFont, 40, Vec2(0.55f * w, 0.7f * h), kWhite))
-        board->addChild(amount);
+            makeLabel(engine::StringUtils::format("+ %d", kCoins), kFont, 40, board.at(0.55f, 0.7f), kWhite))
+        board.board()->addChild(amount);
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setAnchorPoint(Vec2(0.f, 0.f));
-    menu->setPosition(Vec2(0.f, 0.f));
-    board->addChild(menu);
-
-    MenuItemLabelEx* watch = MenuItemLabelEx::create(MySprite::create(kImgWatch), [this](engine::Ref*) { watchVideo(); });
-    watch->setPosition(Vec2(0.5f * w, 0.4f * h));
+    MenuItemLabelEx* watch =
+        board.addButton(MySprite::create(kImgWatch), board.at(0.5f, 0.4f), [this](engine::Ref*) { watchVideo(); });
     watch->setEnabled(AppManager::getInstance()->getTimesFreeCoin() >= 1);
-    menu->addChild(watch);
-
-    MenuItemLabelEx* back = MenuItemLabelEx::create(MySprite::create(kImgBack), [this](engine::Ref*) { quit(); });
-    back->setPosition(Vec2(0.5f * w, 0.2f * h));
-    menu->addChild(back);
-    const engine::Size backSize = back->getContentSize();
-    if (engine::Label* text =
-            makeLabel("Back", kButtonFont, 30, Vec2(0.5f * backSize.width, 0.6f * backSize.height), kWhite))
-        back->addChild(text);
+    MenuItemLabelEx* back =
+        board.addButton(MySprite::create(kImgBack), board.at(0.5f, 0.2f), [this](engine::Ref*) { quit(); });
+    DialogBoard::labelButton(back, "Back");
 
     mInstance = this;
     return ok;

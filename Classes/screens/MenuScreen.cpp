@@ -8,16 +8,14 @@
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "screens/ScreenActions.h"
+#include "screens/ScreenParts.h"
 #include "screens/SelectMapScreen.h"
 #include "screens/ShopScreen.h"
 #include "screens/UpgradeScreen.h"
-#include "services/AdvHelper.h"
 #include "services/GameHelper.h"
 #include "services/ImageLoader.h"
 #include "services/OtherGame.h"
-#include "utils/Util.h"
-#include "widgets/MenuItemLabelEx.h"
-#include "widgets/MySprite.h"
 #include "widgets/UiMakers.h"
 
 using engine::Vec2;
@@ -33,10 +31,8 @@ constexpr int kImgSoundOn = 136;
 constexpr int kImgSoundOff = 137;
 constexpr int kImgUpgrade = 138;
 constexpr int kImgLogo = 139;
-constexpr int kSoundClick = 11;
 
 const char* const kCellFont = "fonts/UTM Helve.ttf";
-const char* const kGameTitle = "Quillantor";
 
 } // namespace
 
@@ -53,58 +49,34 @@ void MenuScreen::onCreateLayer(BaseLayer* layer)
 {
     mLayerMenu = layer;
 
-    // The backdrop fills the design space, so it is not aspect-corrected.
-    engine::Sprite* backdrop = MySprite::create(kImgBackdrop);
-    backdrop->setPosition(Vec2(600.f, 360.f));
-    layer->addChild(backdrop);
-    backdrop->setLocalZOrder(-2);
-
+    ScreenParts::addBackdrop(layer, kImgBackdrop)->setLocalZOrder(-2);
     if (engine::Sprite* logo = makeSprite(kImgLogo, Vec2(600.f, 600.f), true)) layer->addChild(logo);
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0.f, 0.f));
-    layer->addChild(menu, 1);
-    auto addButton = [menu](int imageId, const Vec2& position, const std::function<void(engine::Sprite*)>& handler) {
-        engine::Sprite* sprite = MySprite::create(imageId);
-        MenuItemLabelEx* item = MenuItemLabelEx::create(sprite, [handler, sprite](engine::Ref*) { handler(sprite); });
-        Util::reScaleSprite(item);
-        item->setPosition(position);
-        menu->addChild(item);
-    };
-    addButton(kImgPlay, Vec2(600.f, 450.f), [this](engine::Sprite*) { play(); });
-    addButton(kImgShare, Vec2(300.f, 150.f), [this](engine::Sprite*) { share(); });
-    addButton(kImgRate, Vec2(450.f, 150.f), [this](engine::Sprite*) { rate(); });
-    addButton(AppManager::getInstance()->soundIsPlay() ? kImgSoundOn : kImgSoundOff, Vec2(750.f, 150.f),
-              [this](engine::Sprite* sprite) { sound(sprite); });
-    addButton(kImgUpgrade, Vec2(600.f, 150.f), [this](engine::Sprite*) { upgrade(); });
-    addButton(kImgShop, Vec2(900.f, 150.f), [this](engine::Sprite*) { shop(); });
+    engine::Menu* menu = ScreenParts::addMenu(layer);
+    ScreenParts::addButton(menu, kImgPlay, Vec2(600.f, 450.f), [this](engine::Sprite*) { play(); });
+    ScreenParts::addButton(menu, kImgShare, Vec2(300.f, 150.f), [this](engine::Sprite*) { share(); });
+    ScreenParts::addButton(menu, kImgRate, Vec2(450.f, 150.f), [this](engine::Sprite*) { rate(); });
+    ScreenParts::addButton(menu, AppManager::getInstance()->soundIsPlay() ? kImgSoundOn : kImgSoundOff,
+                           Vec2(750.f, 150.f), [this](engine::Sprite* sprite) { sound(sprite); });
+    ScreenParts::addButton(menu, kImgUpgrade, Vec2(600.f, 150.f), [this](engine::Sprite*) { upgrade(); });
+    ScreenParts::addButton(menu, kImgShop, Vec2(900.f, 150.f), [this](engine::Sprite*) { shop(); });
 
     OtherGame::getInstance()->getListOtherGame();
-    mTable = engine::TableView::create(this, engine::Size(690.f, 200.f));
+    mTable = ScreenParts::makeStrip(this, this, engine::Size(690.f, 200.f), Vec2(255.f, 200.f));
     mTable->setAnchorPoint(Vec2(0.f, 0.f));
-    mTable->setPosition(Vec2(255.f, 200.f));
-    mTable->setDirection(engine::ScrollView::Direction::HORIZONTAL);
-    mTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
-    mTable->setDelegate(this);
     layer->addChild(mTable, 10000);
 }
 
 void MenuScreen::onLayerCreated()
 {
     BaseScreen::onLayerCreated();
-    AdvHelper::hideBanner();
-    AdvHelper::showBanner(1, nullptr);
+    ScreenParts::refreshBanner();
 }
 
 void MenuScreen::onDesTroyLayer()
 {
     BaseScreen::onDesTroyLayer();
-    // The strip may outlive this screen in the autorelease pool; it must not call back into it.
-    if (mTable) {
-        mTable->setDelegate(nullptr);
-        mTable->setDataSource(nullptr);
-        mTable = nullptr;
-    }
+    ScreenParts::forgetStrip(mTable);
     mLayerMenu = nullptr;
 }
 
@@ -166,48 +138,14 @@ void MenuScreen::scrollViewDidScroll(engine::ScrollView*) {}
 
 void MenuScreen::scrollViewDidFinishScroll(engine::ScrollView*) {}
 
-void MenuScreen::play()
-{
-    AppManager* app = AppManager::getInstance();
-    app->playSoundEff(kSoundClick);
-    app->switchScreen(SelectMapScreen::create());
-}
+void MenuScreen::play() { ScreenActions::open(SelectMapScreen::create()); }
 
-void MenuScreen::share()
-{
-    AppManager::getInstance()->playSoundEff(kSoundClick);
-    GameHelper::shareApp("", kGameTitle);
-}
+void MenuScreen::share() { ScreenActions::share(); }
 
-void MenuScreen::rate()
-{
-    AppManager::getInstance()->playSoundEff(kSoundClick);
-    GameHelper::rate();
-}
+void MenuScreen::rate() { ScreenActions::rate(); }
 
-void MenuScreen::sound(engine::Sprite* sprite)
-{
-    AppManager* app = AppManager::getInstance();
-    if (app->soundIsPlay()) {
-        MySprite::setTexture(sprite, kImgSoundOff);
-    } else {
-        // The switch is still off here, so this click is silent.
-        app->playSoundEff(kSoundClick);
-        MySprite::setTexture(sprite, kImgSoundOn);
-    }
-    app->setSoundOn_Off(false);
-}
+void MenuScreen::sound(engine::Sprite* sprite) { ScreenActions::flipSound(sprite); }
 
-void MenuScreen::upgrade()
-{
-    AppManager* app = AppManager::getInstance();
-    app->playSoundEff(kSoundClick);
-    app->switchScreen(UpgradeScreen::create());
-}
+void MenuScreen::upgrade() { ScreenActions::open(UpgradeScreen::create()); }
 
-void MenuScreen::shop()
-{
-    AppManager* app = AppManager::getInstance();
-    app->playSoundEff(kSoundClick);
-    app->switchScreen(ShopScreen::create());
-}
+void MenuScreen::shop() { ScreenActions::open(ShopScreen::create()); }

@@ -1,10 +1,8 @@
 #include "screens/SelectMapScreen.h"
 
 #include <algorithm>
-#include <functional>
 #include <new>
 
-#include "engine/base/StringUtils.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -12,15 +10,14 @@
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
 #include "gameplay/PlayScreen.h"
+#include "screens/ScreenActions.h"
+#include "screens/ScreenParts.h"
 #include "screens/ShopScreen.h"
 #include "screens/UpgradeScreen.h"
-#include "services/AdvHelper.h"
-#include "services/GameHelper.h"
 #include "utils/GameConstants.h"
 #include "utils/Util.h"
 #include "widgets/MenuItemLabelEx.h"
 #include "widgets/MySprite.h"
-#include "widgets/UiMakers.h"
 
 using engine::Vec2;
 
@@ -43,20 +40,6 @@ constexpr int kSoundClick = 11;
 constexpr int kBaseLives = 3;
 constexpr float kCellSide = 400.f;
 
-const char* const kFont = "fonts/UTM Helve.ttf";
-const char* const kGameTitle = "Quillantor";
-
-engine::Label* addCounter(engine::Node* button, const Vec2& position, int value)
-{
-    engine::Label* label =
-        makeLabel(engine::StringUtils::format("%d", value), kFont, 40, position, engine::Color3B(253, 239, 108));
-    if (!label) return nullptr;
-    label->setAnchorPoint(Vec2(0.f, 0.5f));
-    label->setAlignment(engine::TextHAlignment::LEFT);
-    button->addChild(label);
-    return label;
-}
-
 } // namespace
 
 SelectMapScreen* SelectMapScreen::create()
@@ -71,47 +54,28 @@ void SelectMapScreen::onCreateLayer(BaseLayer* newLayer)
     layer = newLayer;
     AppManager* app = AppManager::getInstance();
 
-    // The backdrop fills the design space, so it is not aspect-corrected.
-    engine::Sprite* backdrop = MySprite::create(kImgBackdrop);
-    backdrop->setPosition(Vec2(600.f, 360.f));
-    layer->addChild(backdrop);
-    backdrop->setLocalZOrder(-2);
+    ScreenParts::addBackdrop(layer, kImgBackdrop)->setLocalZOrder(-2);
+    ScreenParts::addTitleBar(layer, kImgTitle);
 
-    if (engine::Sprite* title = makeSprite(kImgTitle, Vec2(600.f, 720.f), true)) {
-        title->setAnchorPoint(Vec2(0.5f, 1.f));
-        layer->addChild(title);
-    }
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0.f, 0.f));
-    layer->addChild(menu, 1);
-    auto addButton = [menu](int imageId, const Vec2& position, const std::function<void(engine::Sprite*)>& handler) {
-        engine::Sprite* sprite = MySprite::create(imageId);
-        MenuItemLabelEx* item = MenuItemLabelEx::create(sprite, [handler, sprite](engine::Ref*) { handler(sprite); });
-        Util::reScaleSprite(item);
-        item->setPosition(position);
-        menu->addChild(item);
-        return item;
-    };
-    addButton(kImgBack, Vec2(50.f, 670.f), [this](engine::Sprite*) { finish(); });
-    MenuItemLabelEx* lives = addButton(kImgLives, Vec2(230.f, 670.f), [this](engine::Sprite*) { upgrade(); });
-    MenuItemLabelEx* coins = addButton(kImgCoins, Vec2(1000.f, 670.f), [this](engine::Sprite*) { buyCoin(); });
-    addButton(kImgShare, Vec2(300.f, 150.f), [this](engine::Sprite*) { share(); });
-    addButton(kImgRate, Vec2(450.f, 150.f), [this](engine::Sprite*) { rate(); });
-    addButton(app->soundIsPlay() ? kImgSoundOn : kImgSoundOff, Vec2(750.f, 150.f),
-              [this](engine::Sprite* sprite) { sound(sprite); });
-    addButton(kImgUpgrade, Vec2(600.f, 150.f), [this](engine::Sprite*) { upgrade(); });
-    addButton(kImgShop, Vec2(900.f, 150.f), [this](engine::Sprite*) { shop(); });
+    engine::Menu* menu = ScreenParts::addMenu(layer);
+    ScreenParts::addButton(menu, kImgBack, Vec2(50.f, 670.f), [this](engine::Sprite*) { finish(); });
+    MenuItemLabelEx* lives =
+        ScreenParts::addButton(menu, kImgLives, Vec2(230.f, 670.f), [this](engine::Sprite*) { upgrade(); });
+    MenuItemLabelEx* coins =
+        ScreenParts::addButton(menu, kImgCoins, Vec2(1000.f, 670.f), [this](engine::Sprite*) { buyCoin(); });
+    ScreenParts::addButton(menu, kImgShare, Vec2(300.f, 150.f), [this](engine::Sprite*) { share(); });
+    ScreenParts::addButton(menu, kImgRate, Vec2(450.f, 150.f), [this](engine::Sprite*) { rate(); });
+    ScreenParts::addButton(menu, app->soundIsPlay() ? kImgSoundOn : kImgSoundOff, Vec2(750.f, 150.f),
+                           [this](engine::Sprite* sprite) { sound(sprite); });
+    ScreenParts::addButton(menu, kImgUpgrade, Vec2(600.f, 150.f), [this](engine::Sprite*) { upgrade(); });
+    ScreenParts::addButton(menu, kImgShop, Vec2(900.f, 150.f), [this](engine::Sprite*) { shop(); });
 
     // Children of their buttons, so they zoom with them.
-    addCounter(lives, Vec2(80.f, 38.f), app->getBonusHealth() + kBaseLives);
-    addCounter(coins, Vec2(70.f, 38.f), app->getCoin());
+    if (engine::Label* counter = ScreenParts::makeCounter(app->getBonusHealth() + kBaseLives, Vec2(80.f, 38.f)))
+        lives->addChild(counter);
+    if (engine::Label* counter = ScreenParts::makeCounter(app->getCoin(), Vec2(70.f, 38.f))) coins->addChild(counter);
 
-    table = engine::TableView::create(this, engine::Size(1200.f, 500.f));
-    table->setPosition(Vec2(0.f, 80.f));
-    table->setDirection(engine::ScrollView::Direction::HORIZONTAL);
-    table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
-    table->setDelegate(this);
+    table = ScreenParts::makeStrip(this, this, engine::Size(1200.f, 500.f), Vec2(0.f, 80.f));
     layer->addChild(table, 0);
 
     // Shows the highest unlocked map: 3 scrolls one cell, 4 two, 5 and above to the far end (-1200).
@@ -122,19 +86,13 @@ void SelectMapScreen::onCreateLayer(BaseLayer* newLayer)
 void SelectMapScreen::onLayerCreated()
 {
     BaseScreen::onLayerCreated();
-    AdvHelper::hideBanner();
-    AdvHelper::showBanner(1, nullptr);
+    ScreenParts::refreshBanner();
 }
 
 void SelectMapScreen::onDesTroyLayer()
 {
     BaseScreen::onDesTroyLayer();
-    // The strip may outlive this screen in the autorelease pool; it must not call back into it.
-    if (table) {
-        table->setDelegate(nullptr);
-        table->setDataSource(nullptr);
-        table = nullptr;
-    }
+    ScreenParts::forgetStrip(table);
     layer = nullptr;
 }
 
@@ -154,20 +112,11 @@ engine::TableViewCell* SelectMapScreen::tableCellAtIndex(engine::TableView* view
 {
     engine::TableViewCell* cell = view->dequeueCell();
     if (cell) {
-        engine::Node* menu = cell->getChildByTag(kTagCellMenu);
-        auto* button = menu ? dynamic_cast<MenuItemLabelEx*>(menu->getChildByTag(kTagMapButton)) : nullptr;
-        if (button) updateBtnPlay(button, idx);
+        if (MenuItemLabelEx* button = ScreenParts::cellButton(cell)) updateBtnPlay(button, idx);
         return cell;
     }
     cell = engine::TableViewCell::create();
-    MenuItemLabelEx* button = getBtnPlay(idx);
-    button->setPosition(Vec2(kCellSide / 2.f, kCellSide / 2.f));
-    button->setTag(kTagMapButton);
-    engine::Menu* menu = engine::Menu::create();
-    menu->addChild(button);
-    menu->setAnchorPoint(Vec2(0.f, 0.f));
-    menu->setPosition(Vec2(0.f, 0.f));
-    cell->addChild(menu, 0, kTagCellMenu);
+    ScreenParts::addCellButton(cell, getBtnPlay(idx), Vec2(kCellSide / 2.f, kCellSide / 2.f));
     return cell;
 }
 
@@ -229,43 +178,14 @@ void SelectMapScreen::play(int level)
     app->switchScreen(PlayScreen::create());
 }
 
-void SelectMapScreen::share()
-{
-    AppManager::getInstance()->playSoundEff(kSoundClick);
-    GameHelper::shareApp("", kGameTitle);
-}
+void SelectMapScreen::share() { ScreenActions::share(); }
 
-void SelectMapScreen::rate()
-{
-    AppManager::getInstance()->playSoundEff(kSoundClick);
-    GameHelper::rate();
-}
+void SelectMapScreen::rate() { ScreenActions::rate(); }
 
-void SelectMapScreen::sound(engine::Sprite* sprite)
-{
-    AppManager* app = AppManager::getInstance();
-    if (app->soundIsPlay()) {
-        MySprite::setTexture(sprite, kImgSoundOff);
-    } else {
-        // The switch is still off here, so this click is silent.
-        app->playSoundEff(kSoundClick);
-        MySprite::setTexture(sprite, kImgSoundOn);
-    }
-    app->setSoundOn_Off(false);
-}
+void SelectMapScreen::sound(engine::Sprite* sprite) { ScreenActions::flipSound(sprite); }
 
-void SelectMapScreen::upgrade()
-{
-    AppManager* app = AppManager::getInstance();
-    app->playSoundEff(kSoundClick);
-    app->switchScreen(UpgradeScreen::create());
-}
+void SelectMapScreen::upgrade() { ScreenActions::open(UpgradeScreen::create()); }
 
-void SelectMapScreen::buyCoin()
-{
-    AppManager* app = AppManager::getInstance();
-    app->playSoundEff(kSoundClick);
-    app->switchScreen(ShopScreen::create());
-}
+void SelectMapScreen::buyCoin() { ScreenActions::open(ShopScreen::create()); }
 
 void SelectMapScreen::shop() { buyCoin(); }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/TableView.h"
 #include "frame/BaseScreen.h"
+#include "screens/ScreenParts.h"
 
 namespace engine {
 class Sprite;
@@ -18,8 +19,8 @@ class MenuItemLabelEx;
 class SelectMapScreen : public BaseScreen, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     static constexpr int kCellCount = 6;
-    static constexpr int kTagCellMenu = 3;
-    static constexpr int kTagMapButton = 1;
+    static constexpr int kTagCellMenu = ScreenParts::kTagCellMenu;
+    static constexpr int kTagMapButton = ScreenParts::kTagCellButton;
     static constexpr int kTagLock = 4;
 
     /// Autoreleased; null only when allocation fails.

@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "screens/ScreenParts.h"
 #include "screens/ShopPurchase.h"
 #include "services/AdvHelper.h"
 #include "utils/GameConstants.h"
@@ -37,7 +38,6 @@ constexpr int kSoundReward = 12;
 constexpr int kStatusWatched = 5;
 
 const char* const kFont = "fonts/UTM Helve.ttf";
-const Color3B kCounterColour(253, 239, 108);
 const Color3B kPackColour(255, 226, 3);
 const Color3B kGiftColour(247, 156, 15);
 const Color3B kWhite(255, 255, 255);
@@ -75,41 +75,17 @@ void ShopScreen::onCreateLayer(BaseLayer* layer)
 {
     mShopLayer = layer;
 
-    // The backdrop fills the design space, so it is not aspect-corrected.
-    engine::Sprite* backdrop = MySprite::create(kImgBackdrop);
-    backdrop->setPosition(Vec2(600.f, 360.f));
-    layer->addChild(backdrop);
+    ScreenParts::addBackdrop(layer, kImgBackdrop);
+    ScreenParts::addTitleBar(layer, kImgTitleBar);
+    engine::Menu* menu = ScreenParts::addMenu(layer);
+    ScreenParts::addButton(menu, kImgBack, Vec2(50.f, 670.f), [this](engine::Sprite*) { back(); });
 
-    if (engine::Sprite* bar = makeSprite(kImgTitleBar, Vec2(600.f, 720.f), true)) {
-        bar->setAnchorPoint(Vec2(0.5f, 1.f));
-        layer->addChild(bar);
-    }
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0.f, 0.f));
-    layer->addChild(menu, 1);
-    MenuItemLabelEx* backButton = MenuItemLabelEx::create(MySprite::create(kImgBack), [this](engine::Ref*) { back(); });
-    Util::reScaleSprite(backButton);
-    backButton->setPosition(Vec2(50.f, 670.f));
-    menu->addChild(backButton);
-
-    engine::Sprite* coins = MySprite::create(kImgCoinPicture);
-    Util::reScaleSprite(coins);
-    coins->setPosition(Vec2(950.f, 670.f));
+    engine::Sprite* coins = makeSprite(kImgCoinPicture, Vec2(950.f, 670.f), true);
     layer->addChild(coins);
-    mCoinsLabel = makeLabel(engine::StringUtils::format("%d", AppManager::getInstance()->getCoin()), kFont, 40,
-                            Vec2(70.f, 38.f), kCounterColour);
-    if (mCoinsLabel) {
-        mCoinsLabel->setAnchorPoint(Vec2(0.f, 0.5f));
-        mCoinsLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
-        coins->addChild(mCoinsLabel, 0, kTagCoins);
-    }
+    mCoinsLabel = ScreenParts::makeCounter(AppManager::getInstance()->getCoin(), Vec2(70.f, 38.f));
+    if (mCoinsLabel) coins->addChild(mCoinsLabel, 0, kTagCoins);
 
-    mTable = engine::TableView::create(this, engine::Size(1200.f, 500.f));
-    mTable->setPosition(Vec2(0.f, 80.f));
-    mTable->setDirection(engine::ScrollView::Direction::HORIZONTAL);
-    mTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
-    mTable->setDelegate(this);
+    mTable = ScreenParts::makeStrip(this, this, engine::Size(1200.f, 500.f), Vec2(0.f, 80.f));
     layer->addChild(mTable);
 
     ShopPurchase::getInstance()->setShop(this);
@@ -118,20 +94,14 @@ void ShopScreen::onCreateLayer(BaseLayer* layer)
 void ShopScreen::onLayerCreated()
 {
     BaseScreen::onLayerCreated();
-    AdvHelper::hideBanner();
-    AdvHelper::showBanner(1, nullptr);
+    ScreenParts::refreshBanner();
 }
 
 void ShopScreen::onDesTroyLayer()
 {
     BaseScreen::onDesTroyLayer();
     ShopPurchase::getInstance()->clearShop(this);
-    // The strip may outlive this screen in the autorelease pool; it must not call back into it.
-    if (mTable) {
-        mTable->setDelegate(nullptr);
-        mTable->setDataSource(nullptr);
-        mTable = nullptr;
-    }
+    ScreenParts::forgetStrip(mTable);
     mCoinsLabel = nullptr;
     mShopLayer = nullptr;
 }
@@ -158,22 +128,14 @@ engine::TableViewCell* ShopScreen::tableCellAtIndex(engine::TableView* table, lo
     if (cell) {
         if (auto* picture = dynamic_cast<engine::Sprite*>(cell->getChildByTag(kTagCellPicture)))
             updateImage(picture, i);
-        if (engine::Node* menu = cell->getChildByTag(kTagCellMenu))
-            if (auto* button = dynamic_cast<MenuItemLabelEx*>(menu->getChildByTag(kTagButton)))
-                updateBtnBuy(button, i);
+        if (MenuItemLabelEx* button = ScreenParts::cellButton(cell)) updateBtnBuy(button, i);
         return cell;
     }
     cell = engine::TableViewCell::create();
     engine::Sprite* picture = getImage(i);
     picture->setPosition(Vec2(300.f, 300.f));
     cell->addChild(picture, 0, kTagCellPicture);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setAnchorPoint(Vec2(0.f, 0.f));
-    menu->setPosition(Vec2(0.f, 0.f));
-    MenuItemLabelEx* button = getBtnBuy(i);
-    button->setPosition(Vec2(300.f, 120.f));
-    menu->addChild(button, 0, kTagButton);
-    cell->addChild(menu, 0, kTagCellMenu);
+    ScreenParts::addCellButton(cell, getBtnBuy(i), Vec2(300.f, 120.f));
     return cell;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/ui/TableView.h"
 #include "frame/BaseScreen.h"
+#include "screens/ScreenParts.h"
 #include "services/AdvGiftDelegate.h"
 #include "services/IADelegate.h"
 
@@ -77,8 +78,8 @@ public:
     static constexpr int kFreeCoins = 150;
     static constexpr int kTagCoins = 9;
     static constexpr int kTagCellPicture = 1;
-    static constexpr int kTagCellMenu = 3;
-    static constexpr int kTagButton = 1;
+    static constexpr int kTagCellMenu = ScreenParts::kTagCellMenu;
+    static constexpr int kTagButton = ScreenParts::kTagCellButton;
     static constexpr int kTagPackImage = 1;
     static constexpr int kTagPackName = 2;
     static constexpr int kTagFreeAmount = 3;

@@ -14,8 +14,9 @@
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "screens/ScreenActions.h"
+#include "screens/ScreenParts.h"
 #include "screens/ShopScreen.h"
-#include "services/AdvHelper.h"
 #include "utils/GameConstants.h"
 #include "utils/Util.h"
 #include "widgets/MenuItemLabelEx.h"
@@ -44,7 +45,6 @@ const char* const kFont = "fonts/UTM Helve.ttf";
 const char* const kInfoFont = "fonts/Dimbo_Regular.ttf";
 const char* const kWarningFont = "fonts/arial.ttf";
 const char* const kMax = "MAX";
-const Color3B kCounterColour(253, 239, 108);
 const Color3B kOwnedColour(253, 239, 108);
 const Color3B kPriceColour(37, 62, 32);
 const Color3B kWhite(255, 255, 255);
@@ -114,74 +114,37 @@ void UpgradeScreen::onCreateLayer(BaseLayer* layer)
     mUpgradeLayer = layer;
     AppManager* app = AppManager::getInstance();
 
-    // The backdrop fills the design space, so it is not aspect-corrected.
-    engine::Sprite* backdrop = MySprite::create(kImgBackdrop);
-    backdrop->setPosition(Vec2(600.f, 360.f));
-    layer->addChild(backdrop);
-
-    if (engine::Sprite* bar = makeSprite(kImgTitleBar, Vec2(600.f, 720.f), true)) {
-        bar->setAnchorPoint(Vec2(0.5f, 1.f));
-        layer->addChild(bar);
-    }
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0.f, 0.f));
-    layer->addChild(menu, 1);
-    MenuItemLabelEx* backButton = MenuItemLabelEx::create(MySprite::create(kImgBack), [this](engine::Ref*) { back(); });
-    Util::reScaleSprite(backButton);
-    backButton->setPosition(Vec2(50.f, 670.f));
-    menu->addChild(backButton);
+    ScreenParts::addBackdrop(layer, kImgBackdrop);
+    ScreenParts::addTitleBar(layer, kImgTitleBar);
+    engine::Menu* menu = ScreenParts::addMenu(layer);
+    ScreenParts::addButton(menu, kImgBack, Vec2(50.f, 670.f), [this](engine::Sprite*) { back(); });
 
     mPage = 0;
 
-    MenuItemLabelEx* coins = MenuItemLabelEx::create(MySprite::create(kImgCoins), [this](engine::Ref*) { buyCoin(); });
-    Util::reScaleSprite(coins);
-    coins->setPosition(Vec2(950.f, 670.f));
-    menu->addChild(coins);
-    mCoinsLabel =
-        makeLabel(engine::StringUtils::format("%d", app->getCoin()), kFont, 40, Vec2(70.f, 38.f), kCounterColour);
-    if (mCoinsLabel) {
-        mCoinsLabel->setAnchorPoint(Vec2(0.f, 0.5f));
-        mCoinsLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
-        coins->addChild(mCoinsLabel, 0, kTagCoins);
-    }
+    MenuItemLabelEx* coins =
+        ScreenParts::addButton(menu, kImgCoins, Vec2(950.f, 670.f), [this](engine::Sprite*) { buyCoin(); });
+    mCoinsLabel = ScreenParts::makeCounter(app->getCoin(), Vec2(70.f, 38.f));
+    if (mCoinsLabel) coins->addChild(mCoinsLabel, 0, kTagCoins);
 
-    engine::Sprite* heart = MySprite::create(kImgHeart);
-    Util::reScaleSprite(heart);
-    heart->setPosition(Vec2(250.f, 670.f));
+    engine::Sprite* heart = makeSprite(kImgHeart, Vec2(250.f, 670.f), true);
     layer->addChild(heart);
-    mLivesLabel = makeLabel(engine::StringUtils::format("%d", app->getBonusHealth() + kBaseLives), kFont, 40,
-                            Vec2(80.f, 38.f), kCounterColour);
-    if (mLivesLabel) {
-        mLivesLabel->setAnchorPoint(Vec2(0.f, 0.5f));
-        mLivesLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
-        heart->addChild(mLivesLabel, 0, kTagLives);
-    }
+    mLivesLabel = ScreenParts::makeCounter(app->getBonusHealth() + kBaseLives, Vec2(80.f, 38.f));
+    if (mLivesLabel) heart->addChild(mLivesLabel, 0, kTagLives);
 
-    mTable = engine::TableView::create(this, engine::Size(1200.f, 500.f));
-    mTable->setPosition(Vec2(0.f, 80.f));
-    mTable->setDirection(engine::ScrollView::Direction::HORIZONTAL);
-    mTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
-    mTable->setDelegate(this);
+    mTable = ScreenParts::makeStrip(this, this, engine::Size(1200.f, 500.f), Vec2(0.f, 80.f));
     layer->addChild(mTable);
 }
 
 void UpgradeScreen::onLayerCreated()
 {
     BaseScreen::onLayerCreated();
-    AdvHelper::hideBanner();
-    AdvHelper::showBanner(1, nullptr);
+    ScreenParts::refreshBanner();
 }
 
 void UpgradeScreen::onDesTroyLayer()
 {
     BaseScreen::onDesTroyLayer();
-    // The strip may outlive this screen in the autorelease pool; it must not call back into it.
-    if (mTable) {
-        mTable->setDelegate(nullptr);
-        mTable->setDataSource(nullptr);
-        mTable = nullptr;
-    }
+    ScreenParts::forgetStrip(mTable);
     mCoinsLabel = nullptr;
     mLivesLabel = nullptr;
     mUpgradeLayer = nullptr;
@@ -204,9 +167,7 @@ engine::TableViewCell* UpgradeScreen::tableCellAtIndex(engine::TableView* table,
         if (auto* picture = dynamic_cast<engine::Sprite*>(cell->getChildByTag(kTagCellPicture)))
             updateImage(picture, t);
         if (engine::Node* info = cell->getChildByTag(kTagCellInfo)) updateLabelInfo(info, t);
-        if (engine::Node* menu = cell->getChildByTag(kTagCellMenu))
-            if (auto* button = dynamic_cast<MenuItemLabelEx*>(menu->getChildByTag(kTagButton)))
-                updateBtnBuy(button, t);
+        if (MenuItemLabelEx* button = ScreenParts::cellButton(cell)) updateBtnBuy(button, t);
         return cell;
     }
     cell = engine::TableViewCell::create();
@@ -216,13 +177,7 @@ engine::TableViewCell* UpgradeScreen::tableCellAtIndex(engine::TableView* table,
     engine::Node* info = getLabelInfo(t);
     info->setPosition(Vec2(180.f, 350.f));
     cell->addChild(info, 0, kTagCellInfo);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setAnchorPoint(Vec2(0.f, 0.f));
-    menu->setPosition(Vec2(0.f, 0.f));
-    MenuItemLabelEx* button = getBtnBuy(t);
-    button->setPosition(Vec2(160.f, 150.f));
-    menu->addChild(button, 0, kTagButton);
-    cell->addChild(menu, 0, kTagCellMenu);
+    ScreenParts::addCellButton(cell, getBtnBuy(t), Vec2(160.f, 150.f));
     return cell;
 }
 
@@ -386,12 +341,7 @@ void UpgradeScreen::back()
     finish();
 }
 
-void UpgradeScreen::buyCoin()
-{
-    AppManager* app = AppManager::getInstance();
-    app->playSoundEff(kSoundClick);
-    app->switchScreen(ShopScreen::create());
-}
+void UpgradeScreen::buyCoin() { ScreenActions::open(ShopScreen::create()); }
 
 void UpgradeScreen::changePage(bool forward)
 {

@@ -4,6 +4,7 @@
 
 #include "engine/ui/TableView.h"
 #include "frame/BaseScreen.h"
+#include "screens/ScreenParts.h"
 
 namespace engine {
 class Label;
@@ -73,8 +74,8 @@ public:
     static constexpr int kTagLives = 10;
     static constexpr int kTagCellPicture = 1;
     static constexpr int kTagCellInfo = 2;
-    static constexpr int kTagCellMenu = 3;
-    static constexpr int kTagButton = 1;
+    static constexpr int kTagCellMenu = ScreenParts::kTagCellMenu;
+    static constexpr int kTagButton = ScreenParts::kTagCellButton;
     static constexpr int kTagItemImage = 1;
     static constexpr int kTagItemName = 2;
     static constexpr int kTagPrice = 2;

@@ -22,14 +22,7 @@ constexpr int kTagClose = 2;
 
 DialogIAVN* DialogIAVN::create()
 {
-    auto* dialog = new (std::nothrow) DialogIAVN();
-    if (!dialog) return nullptr;
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return finishCreate(new (std::nothrow) DialogIAVN(), [](DialogIAVN& dialog) { return dialog.init(); });
 }
 
 DialogIAVN::~DialogIAVN() = default;

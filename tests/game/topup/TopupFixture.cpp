@@ -33,6 +33,7 @@ bool PaymentServer::start()
         const std::string id = testenv::TestHttpServer::queryValue(request.query, "tranid");
         for (size_t at = body.find("{id}"); at != std::string::npos; at = body.find("{id}"))
             body.replace(at, 4, id);
+        reply.closeWithoutAnswer = body == kCutOff;
         reply.body = body;
         return reply;
     });

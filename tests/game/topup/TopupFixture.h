@@ -32,6 +32,9 @@ public:
     std::vector<HeardResult> heard;
 };
 
+/// A body that makes the server close the connection without an answer (the network cut the request off).
+inline const std::string kCutOff = "<cut off>";
+
 /// A scripted payment server: each path under the service's prefix answers from a queue of bodies (the last one
 /// repeats), and every request is recorded with the test clock's time when it arrived.
 class PaymentServer {

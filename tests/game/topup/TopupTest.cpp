@@ -282,6 +282,50 @@ TEST_F(TopupTest, RegistrationTimesOutAfter20000MillisAndCallsBackOnce)
     EXPECT_EQ(store()->getStringForKey("listregacc"), "");
 }
 
+TEST_F(TopupTest, APollCutOffByTheNetworkIsAskedAgain)
+{
+    store()->setStringForKey("listbuyvn", "tx5,u1," + std::to_string(now_.load()));
+    server_.answer("checksession", {kCutOff, R"({"status":1,"amount":20,"sessionid":"{id}"})"});
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":20})"});
+    client()->init("u1", &delegate_);
+    for (int second = 0; second < 30; ++second) {
+        tick(1000);
+        settle();
+    }
+    EXPECT_EQ(server_.times("checksession").size(), 2u);
+    ASSERT_EQ(delegate_.heard.size(), 1u);
+    EXPECT_EQ(delegate_.heard[0].tranId, "tx5");
+    EXPECT_EQ(delegate_.heard[0].amount, 20);
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+}
+
+TEST_F(TopupTest, ARegistrationLeftFromAnEarlierRunIsPolledAfterTheNewOneAndExpires)
+{
+    const int64_t old = now_.load() - IAVN::kExpiryMillis - 1;
+    store()->setStringForKey("listregacc", "old1," + std::to_string(old));
+    server_.answer("checksession", {R"({"status":1,"amount":1,"phonenumber":"0912","sessionid":"{id}"})",
+                                    R"({"status":-1,"sessionid":"{id}"})"});
+    client()->init("u1", &delegate_);
+    for (int second = 0; second < 5; ++second) tick(1000);
+    EXPECT_TRUE(server_.times("checksession").empty()) << "left alone until this run registers";
+
+    std::vector<std::string> calls;
+    client()->regAcc("8088", "REG", [&calls](const std::string& number) { calls.push_back(number); });
+    client()->onSendSMS(1);
+    const std::string reg = client()->getTranIdReg();
+    for (int second = 0; second < 30; ++second) {
+        tick(1000);
+        settle();
+    }
+    std::vector<std::string> asked;
+    for (const auto& r : server_.requests("checksession"))
+        asked.push_back(testenv::TestHttpServer::queryValue(r.query, "tranid"));
+    EXPECT_EQ(asked, (std::vector<std::string>{reg, "old1"}));
+    EXPECT_EQ(calls, std::vector<std::string>{"0912"});
+    EXPECT_EQ(store()->getStringForKey("phoneRegsms"), "0912");
+    EXPECT_EQ(store()->getStringForKey("listregacc"), "") << "the old one, still pending past the hour, is dropped";
+}
+
 TEST_F(TopupTest, ARestartResumesThePendingTopupAndReportsItOnce)
 {
     server_.answer("paycard", {R"({"status":1})"});
