@@ -34,25 +34,35 @@ void DataLoader::loadDataWithH(const std::string& url, StartCallback onStart, Fa
 void DataLoader::startDownload(const std::string& url)
 {
     if (startCallback) startCallback();
+    // The request's callback owns the job: it ends after its completion ran, or with the request when the
+    // client drops the completion at shutdown, so no job is left behind.
+    std::shared_ptr<DataLoader> self(this);
+    sendGet(url, MAX_BODY_BYTES,
+            [self](HttpClient* client, HttpResponse* response) { self->onHttpRequestCompleted(client, response); });
+}
+
+void DataLoader::sendGet(const std::string& url, size_t maxBodyBytes, Completion completion)
+{
     auto* request = new HttpRequest();
     request->setUrl(url);
     request->setRequestType(HttpRequest::Type::GET);
     request->setConnectTimeout(CONNECT_TIMEOUT);
     request->setReadTimeout(READ_TIMEOUT);
-    request->setMaxBodyBytes(MAX_BODY_BYTES);
-    // The request's callback owns the job: it ends after its completion ran, or with the request when the
-    // client drops the completion at shutdown, so no job is left behind.
-    std::shared_ptr<DataLoader> self(this);
-    request->setResponseCallback(
-        [self](HttpClient* client, HttpResponse* response) { self->onHttpRequestCompleted(client, response); });
+    request->setMaxBodyBytes(maxBodyBytes);
+    request->setResponseCallback(std::move(completion));
     HttpClient::getInstance()->sendImmediate(request);
     request->release();
 }
 
+bool DataLoader::isWholeAnswer(HttpResponse* response)
+{
+    return response && response->isSucceed() && response->getResponseCode() == 200 &&
+           !response->getResponseData()->empty();
+}
+
 void DataLoader::onHttpRequestCompleted(HttpClient*, HttpResponse* response)
 {
-    if (!response || !response->isSucceed() || response->getResponseCode() != 200 ||
-        response->getResponseData()->empty()) {
+    if (!isWholeAnswer(response)) {
         if (failCallback) failCallback();
         return;
     }

@@ -32,6 +32,13 @@ public:
     void startDownload(const std::string& url);
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
+    using Completion = std::function<void(engine::HttpClient* client, engine::HttpResponse* response)>;
+    /// Sends a GET of `url` at once (not queued behind other requests) with the loaders' time-outs and a body of
+    /// at most `maxBodyBytes`; `completion` runs on the main thread, or is dropped with the request at shutdown.
+    static void sendGet(const std::string& url, size_t maxBodyBytes, Completion completion);
+    /// A 200 with a non-empty body: the only answer the loaders deliver.
+    static bool isWholeAnswer(engine::HttpResponse* response);
+
     ~DataLoader() = default;
 
 private:

@@ -6,9 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
-#include "engine/network/HttpClient.h"
-#include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "services/DataLoader.h"
 
 using namespace engine;
 
@@ -42,25 +41,16 @@ std::string SoundLoader::getFolderPath() { return FileUtils::getInstance()->getW
 void SoundLoader::startDownload(const std::string& url)
 {
     if (startCallback) startCallback();
-    auto* request = new HttpRequest();
-    request->setUrl(url);
-    request->setRequestType(HttpRequest::Type::GET);
-    request->setConnectTimeout(CONNECT_TIMEOUT);
-    request->setReadTimeout(READ_TIMEOUT);
-    request->setMaxBodyBytes(MAX_BODY_BYTES);
-    // The request's callback owns the job: it ends after its completion ran, or with the request when the
-    // client drops the completion at shutdown, so no job is left behind.
+    // Owned by the request's callback, as a DataLoader job is.
     std::shared_ptr<SoundLoader> self(this);
-    request->setResponseCallback(
-        [self](HttpClient* client, HttpResponse* response) { self->onHttpRequestCompleted(client, response); });
-    HttpClient::getInstance()->sendImmediate(request);
-    request->release();
+    DataLoader::sendGet(url, MAX_BODY_BYTES, [self](HttpClient* client, HttpResponse* response) {
+        self->onHttpRequestCompleted(client, response);
+    });
 }
 
 void SoundLoader::onHttpRequestCompleted(HttpClient*, HttpResponse* response)
 {
-    if (!response || !response->isSucceed() || response->getResponseCode() != 200 ||
-        response->getResponseData()->empty()) {
+    if (!DataLoader::isWholeAnswer(response)) {
         if (failCallback) failCallback();
         return;
     }

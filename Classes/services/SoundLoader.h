@@ -17,8 +17,7 @@ public:
     using FailCallback = std::function<void()>;
     using DoneCallback = std::function<void(const std::string& path)>;
 
-    static constexpr float CONNECT_TIMEOUT = 15.f;
-    static constexpr float READ_TIMEOUT = 60.f;
+    /// The request is sent as DataLoader sends its own, with its time-outs; only the body limit differs.
     static constexpr size_t MAX_BODY_BYTES = 32 * 1024 * 1024;
 
     static void loadSound(const std::string& url, int soundId, StartCallback onStart, FailCallback onFail,

@@ -326,6 +326,44 @@ TEST_F(TopupTest, ARegistrationLeftFromAnEarlierRunIsPolledAfterTheNewOneAndExpi
     EXPECT_EQ(store()->getStringForKey("listregacc"), "") << "the old one, still pending past the hour, is dropped";
 }
 
+TEST_F(TopupTest, ARegistrationAnswerAboutAnotherTransactionChangesNothing)
+{
+    server_.answer("checksession", {R"({"status":0,"sessionid":"other"})"});
+    client()->init("u1", &delegate_);
+    std::vector<std::string> calls;
+    client()->regAcc("8088", "REG", [&calls](const std::string& number) { calls.push_back(number); });
+    client()->onSendSMS(1);
+    const std::string reg = client()->getTranIdReg();
+    for (int second = 0; second < 5; ++second) {
+        tick(1000);
+        settle();
+    }
+    ASSERT_FALSE(server_.times("checksession").empty());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(store()->getStringForKey("listregacc").find(reg + ","), 0u) << "still pending";
+}
+
+TEST_F(TopupTest, AnotherUsersCreditIsReportedOnlyWhenThatUserIsBack)
+{
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":50})"});
+    client()->init("u1", &delegate_);
+    client()->addIdSuccessHTTP("tx7", "u2", 50);
+    for (int second = 0; second < 10; ++second) tick(1000);
+    EXPECT_TRUE(server_.times("getexchagne").empty());
+    EXPECT_TRUE(delegate_.heard.empty()) << "never credited to the player signed in now";
+
+    IAVN::resetForTests();
+    RecordingDelegate second;
+    client()->init("u2", &second);
+    for (int i = 0; i < 3; ++i) {
+        tick(1000);
+        settle();
+    }
+    ASSERT_EQ(second.heard.size(), 1u);
+    EXPECT_EQ(second.heard[0].tranId, "tx7");
+    EXPECT_EQ(second.heard[0].amount, 50);
+}
+
 TEST_F(TopupTest, ARestartResumesThePendingTopupAndReportsItOnce)
 {
     server_.answer("paycard", {R"({"status":1})"});
