@@ -1,10 +1,9 @@
 #include "SoldierTestEnv.h"
 
-#include "TestEnv.h"
+#include "FileSandbox.h"
+#include "SharedGLView.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/base/Random.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
@@ -21,12 +20,7 @@ using namespace engine;
 
 GLViewEGL* SoldierTest::view_ = nullptr;
 
-void SoldierTest::SetUpTestSuite()
-{
-    if (view_) return;
-    view_ = GLViewEGL::create("soldier", 1200, 720);
-    if (view_) view_->retain(); // one GL context for the whole program
-}
+void SoldierTest::SetUpTestSuite() { view_ = testenv::sharedGLView("soldier"); }
 
 void SoldierTest::SetUp()
 {
@@ -34,17 +28,7 @@ void SoldierTest::SetUp()
     Director* director = Director::getInstance();
     director->resetForTests();
     AppManager::destroyInstanceForTests();
-    FileUtils* files = FileUtils::getInstance();
-    savedPaths_ = files->getSearchPaths();
-    savedWritable_ = files->getWritablePath();
-    files->setSearchPaths({testenv::binaryDir() + "assets/"});
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    files->setWritablePath(testenv::makeTempDir(name));
-    UserDefault::purgeForTests();
+    files_.enter();
     AudioRecorder::clear();
     AudioRecorder::setEnabled(true);
     Random::seed(1);
@@ -75,12 +59,9 @@ void SoldierTest::TearDown()
     Director::getInstance()->resetForTests();
     AppManager::destroyInstanceForTests();
     app_ = nullptr;
-    UserDefault::purgeForTests();
     AudioRecorder::setEnabled(false);
     AudioRecorder::clear();
-    FileUtils* files = FileUtils::getInstance();
-    files->setSearchPaths(savedPaths_);
-    files->setWritablePath(savedWritable_);
+    files_.leave();
 }
 
 void SoldierTest::step(int frames)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSandbox.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Node.h"
 
@@ -49,6 +50,5 @@ protected:
 
 private:
     static engine::GLViewEGL* view_;
-    std::vector<std::string> savedPaths_;
-    std::string savedWritable_;
+    testenv::FileSandbox files_;
 };

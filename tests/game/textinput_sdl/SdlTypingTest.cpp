@@ -6,7 +6,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +42,9 @@ public:
             display_ = ":" + std::to_string(n);
             pid_ = fork();
             if (pid_ == 0) {
+                // The server goes with the test: a test that dies must not leave it holding the test's output
+                // open, which keeps the runner waiting until its time-out.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
                 execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
                       static_cast<char*>(nullptr));
                 _exit(127);
@@ -73,6 +79,25 @@ private:
     std::string display_;
 };
 
+/// Keeps Mesa's GL drivers (its dri/ directory) loaded until the process ends. Closing the X display unloads
+/// the driver GLX loaded for it; ThreadSanitizer ignores calls from that driver by name, and it stops the
+/// process when such a library is unloaded. Other builds need no pin and get none.
+void pinGlDrivers()
+{
+#if defined(__SANITIZE_THREAD__)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("/dri/") != std::string::npos) static_cast<std::vector<std::string>*>(out)->push_back(path);
+            return 0;
+        },
+        &drivers);
+    // A second reference that is never dropped, and no unloading even if it were.
+    for (const std::string& path : drivers) dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 /// Decodes UTF-8 into code points (the test's own strings only).
 std::vector<unsigned long> codePoints(const std::string& text)
 {
@@ -97,6 +122,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         view_ = engine::GLViewSDL::create("typing", 600, 360);
         if (!view_) GTEST_SKIP() << "SDL could not open a GL window on " << server_.display();
+        pinGlDrivers();
         view_->retain();
         engine::Director* director = engine::Director::getInstance();
         director->resetForTests();

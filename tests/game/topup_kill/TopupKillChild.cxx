@@ -1,5 +1,6 @@
 // One life of the game's top-up client for the kill test: argv = store dir, assets dir, server base, clock start,
-// mode ("run": start a card whenever nothing is pending, for ever; "drain": settle what is saved, then exit 0).
+// mode ("run": start a card whenever nothing is pending, for ever; "drain": settle what is saved, shut down as the
+// game does, then exit 0).
 // Writes one byte to fd 3 at every loop turn so the test knows it is at work.
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/GLViewEGL.h"
 #include "frame/AppManager.h"
 #include "services/IAVN.h"
@@ -62,7 +64,14 @@ int main(int argc, char** argv)
     for (long turn = 0; turn < 200000; ++turn) {
         const bool idle = store->getStringForKey("listbuyvn").empty() && store->getStringForKey("listbuySucHTTP").empty() &&
                           !client->isRequestUnderWay();
-        if (idle && mode == "drain") return 0;
+        if (idle && mode == "drain") {
+            // Out the way the game leaves: the transfer threads are joined (a finished one is only reaped by the
+            // next request) and the store is closed.
+            director->end();
+            engine::HttpClient::destroyInstance();
+            store->closeStore();
+            return 0;
+        }
         if (idle && turn % 5 == 0) client->sendCard("serial", "code", "VT");
         g_now += 1000;
         client->update(0.f);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -69,8 +70,10 @@ private:
     TestHttpServer server_; // last: stopped first
 };
 
-/// Starts a child with fd 3 as its heartbeat pipe; returns its pid and the read end.
-pid_t spawn(const std::string& dir, const std::string& base, long long clock, const char* mode, int* beats)
+/// Starts a child with fd 3 as its heartbeat pipe and its output in `log` (overwritten); returns its pid and the
+/// read end.
+pid_t spawn(const std::string& dir, const std::string& base, long long clock, const char* mode, const std::string& log,
+            int* beats)
 {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -79,9 +82,9 @@ pid_t spawn(const std::string& dir, const std::string& base, long long clock, co
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 3);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
         execl(TOPUP_KILL_CHILD, TOPUP_KILL_CHILD, dir.c_str(), assets.c_str(), base.c_str(), clockText.c_str(), mode,
               static_cast<char*>(nullptr));
         _exit(127);
@@ -89,6 +92,14 @@ pid_t spawn(const std::string& dir, const std::string& base, long long clock, co
     close(fds[1]);
     *beats = fds[0];
     return pid;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> splitIds(const std::string& text)
@@ -107,13 +118,15 @@ TEST(TopupKillLoop, NoPaidTopupIsLostAndNoneToldTwice)
     CreditingServer server;
     ASSERT_TRUE(server.start());
     const std::string dir = testenv::makeTempDir("topup-kill");
+    // Apart from the store, so nothing of the children's output can be mistaken for a store file.
+    const std::string log = testenv::makeTempDir("topup-kill-log") + "child.log";
     std::mt19937 random(20261230); // fixed seed: the same kill times on every run
     std::uniform_int_distribution<int> beatsBeforeKill(1, 60);
     long long clock = 1'800'000'000'000LL;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         int beats = -1;
-        const pid_t pid = spawn(dir, server.baseUrl(), clock, "run", &beats);
+        const pid_t pid = spawn(dir, server.baseUrl(), clock, "run", log, &beats);
         ASSERT_GT(pid, 0);
         // Kill after a random number of loop turns, so kills land inside requests, answers and commits.
         const int wanted = beatsBeforeKill(random);
@@ -124,18 +137,20 @@ TEST(TopupKillLoop, NoPaidTopupIsLostAndNoneToldTwice)
         int status = 0;
         waitpid(pid, &status, 0);
         close(beats);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status) << "; its output:\n"
+                                         << readFile(log);
         clock += 100'000'000LL; // each life's ids are its own
     }
     int beats = -1;
-    const pid_t pid = spawn(dir, server.baseUrl(), clock, "drain", &beats);
+    const pid_t pid = spawn(dir, server.baseUrl(), clock, "drain", log, &beats);
     char beat;
     while (read(beats, &beat, 1) == 1) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
     close(beats);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the last life settles everything";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the last life settles everything; its output:\n"
+                                                                        << readFile(log);
 
     // Read the store the children left.
     engine::FileUtils::getInstance()->setWritablePath(dir);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "TestEnv.h"
+#include "FileSandbox.h"
+#include "SharedGLView.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/base/Random.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/UserDefault.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
@@ -25,12 +24,7 @@ namespace world_test {
 
 GLViewEGL* WorldTest::view_ = nullptr;
 
-void WorldTest::SetUpTestSuite()
-{
-    if (view_) return;
-    view_ = GLViewEGL::create("world", 1200, 720);
-    if (view_) view_->retain(); // one GL context for the whole program
-}
+void WorldTest::SetUpTestSuite() { view_ = testenv::sharedGLView("world"); }
 
 void WorldTest::SetUp()
 {
@@ -38,17 +32,7 @@ void WorldTest::SetUp()
     Director* director = Director::getInstance();
     director->resetForTests();
     AppManager::destroyInstanceForTests();
-    FileUtils* files = FileUtils::getInstance();
-    savedPaths_ = files->getSearchPaths();
-    savedWritable_ = files->getWritablePath();
-    files->setSearchPaths({testenv::binaryDir() + "assets/"});
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    files->setWritablePath(testenv::makeTempDir(name));
-    UserDefault::purgeForTests();
+    files_.enter();
     Device::setLanguageCodeOverride("en");
     view_->setDesignResolutionSize(1200, 720, ResolutionPolicy::EXACT_FIT);
     director->setOpenGLView(view_);
@@ -83,13 +67,10 @@ void WorldTest::TearDown()
 {
     Director::getInstance()->resetForTests();
     AppManager::destroyInstanceForTests();
-    UserDefault::purgeForTests();
     AudioRecorder::setEnabled(false);
     AudioRecorder::clear();
     Device::setLanguageCodeOverride("");
-    FileUtils* files = FileUtils::getInstance();
-    files->setSearchPaths(savedPaths_);
-    files->setWritablePath(savedWritable_);
+    files_.leave();
     if (view_) view_->setDesignResolutionSize(1200, 720, ResolutionPolicy::EXACT_FIT);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSandbox.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -83,8 +84,7 @@ protected:
 
 private:
     static engine::GLViewEGL* view_;
-    std::vector<std::string> savedPaths_;
-    std::string savedWritable_;
+    testenv::FileSandbox files_;
 };
 
 } // namespace world_test
