@@ -143,6 +143,10 @@ void BM_ScriptedRunMap1(benchmark::State& state)
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
     state.counters["worst_ms"] = sorted.back();
+    // Which frame of play was the worst (0 is the first after the level's build): a fixed one points at work
+    // done once, a wandering one at the machine.
+    state.counters["worst_frame"] =
+        static_cast<double>(std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin());
     state.counters["x_realtime"] = static_cast<double>(played) * kFrameSeconds / wallSeconds;
     state.SetLabel(std::string(drawing ? "drawing on" : "drawing off") + ", run " + end);
 }

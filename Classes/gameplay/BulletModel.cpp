@@ -64,6 +64,11 @@ bool initPicture(Sprite* sprite, int id)
 
 BulletModel::~BulletModel() = default;
 
+void BulletModel::preloadPictures()
+{
+    for (int id : {kImgEnemyShot, kImgGrenade, kImgBossBullet}) MySprite::getTexttureCacle(id);
+}
+
 BulletModel* BulletModel::create(bool isMain, int type, int level, float degrees)
 {
     BulletModel* bullet = new (std::nothrow) BulletModel();

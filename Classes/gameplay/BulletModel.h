@@ -21,6 +21,8 @@ public:
     /// Autoreleased bullet, flying; degrees counter-clockwise from the positive x axis (0 right, 180 left).
     /// Player bullets: type TYPE_WEAPON 0..5 or 33, level 1..4; enemies and bosses pass level 1.
     static BulletModel* create(bool isMain, int type, int level, float degrees);
+    /// Puts the enemies' and bosses' shot pictures in the texture cache (see EnemyModel::preloadPictures).
+    static void preloadPictures();
     ~BulletModel() override;
 
     int getDamage() const { return bulletDamage; }

@@ -79,6 +79,9 @@ public:
     static engine::Rect getEnemyFrameRect(int index, int kind);
     /// The 8-cell explosion of image 75 at 0.1 s a cell, restoring the previous frame at its end.
     static engine::Animate* getEffectDie();
+    /// Puts the pictures of a death's explosion and a boss's charge-up in the texture cache, so that the first
+    /// of them in a run does not decode a picture in the middle of play. Called by the level's build.
+    static void preloadPictures();
     /// The hit flash (opacity 50/255 twice in 0.4 s); nothing for a null sprite.
     static void setEffectBeShoot(engine::Sprite* sprite);
     /// A boss's charge-up sprite: plays the 4 cells of image 8 `times` times, then removes itself.

@@ -61,6 +61,11 @@ Animate* EnemyModel::getEffectDie()
     return Animate::create(animation);
 }
 
+void EnemyModel::preloadPictures()
+{
+    for (int id : {kImageExplosion, kImageChargeUp, kImageChargeUpSecond}) MySprite::getTexttureCacle(id);
+}
+
 FiniteTimeAction* EnemyModel::explosionOrPause()
 {
     if (Animate* explosion = getEffectDie()) return explosion;

@@ -68,6 +68,11 @@ void runFramesForever(Sprite* sprite, int image, float w, float h, const std::in
 }
 } // namespace
 
+void ItemModel::preloadPictures()
+{
+    for (int id : {kImageGold, kImageSilver, kImageCarrier}) MySprite::getTexttureCacle(id);
+}
+
 ItemModel* ItemModel::create(int kind)
 {
     auto* item = new (std::nothrow) ItemModel();

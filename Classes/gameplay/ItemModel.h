@@ -11,6 +11,8 @@ public:
     /// A new autoreleased item of `kind`; coins are launched at once. Null, logged, for a kind outside
     /// -4..9 (no picture, and no effect that a level could rely on).
     static ItemModel* create(int kind);
+    /// Puts the coins' and the carrier's pictures in the texture cache (see EnemyModel::preloadPictures).
+    static void preloadPictures();
 
     int getType() const { return itemType; }
     /// Pops the item up: 45 to 135 degrees, 50 to 200 pixels per second.

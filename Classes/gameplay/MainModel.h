@@ -25,6 +25,8 @@ public:
     /// Autoreleased soldier with weapon F at its saved level and its physics body; null when a sprite or the
     /// body cannot be made.
     static MainModel* create();
+    /// Puts the pictures of the soldier's blood and hearts in the texture cache (see EnemyModel::preloadPictures).
+    static void preloadPictures();
 
     /// Builds the sprites and the content size (the body sheet's cell scaled by the node's aspect correction).
     void initMain();

@@ -241,6 +241,11 @@ void MainModel::die(int dir)
                                            })));
 }
 
+void MainModel::preloadPictures()
+{
+    for (int id : {kImgBlood, kImgHeart}) MySprite::getTexttureCacle(id);
+}
+
 void MainModel::setEffectBleed()
 {
     if (auto* blood = dynamic_cast<ParticleSystem*>(getChildByTag(kTagBlood))) {

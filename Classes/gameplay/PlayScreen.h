@@ -89,6 +89,9 @@ public:
     // The loop.
     void handleInitGame();
     void loadGame();
+    /// The pictures that play first shows mid-run (a death, a coin, a shot, an item eaten) are decoded with the
+    /// level's build instead, where a frame may take long.
+    void preloadPictures();
     void handleReady();
     void handlePlayGame(float dt);
     void updateControl();

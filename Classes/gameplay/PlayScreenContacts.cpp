@@ -329,6 +329,15 @@ void PlayScreen::handleEatItem(ItemModel* item)
     item->beEat();
 }
 
+void PlayScreen::preloadPictures()
+{
+    MySprite::getTexttureCacle(kImageStars);
+    EnemyModel::preloadPictures();
+    ItemModel::preloadPictures();
+    BulletModel::preloadPictures();
+    MainModel::preloadPictures();
+}
+
 void PlayScreen::setEffectEatCoin(const Vec2& point)
 {
     if (!mLayerGame) return;

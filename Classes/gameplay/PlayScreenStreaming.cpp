@@ -50,6 +50,7 @@ float PlayScreen::worldScaleY()
 void PlayScreen::loadGame()
 {
     mLevel = AppManager::getInstance()->getLevel();
+    preloadPictures();
     initBG();
 
     if (engine::TMXTiledMap* map = ParserTmx::getBGLevel(mLevel)) {
