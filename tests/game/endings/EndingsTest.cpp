@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
@@ -294,3 +295,117 @@ TEST_F(EndingsTest, ARunLeftDuringTheFlashOpensNoDialog)
 }
 
 } // namespace
+
+namespace {
+
+/// A button as the player sees it: its picture, its caption, and its place as fractions of the board's size.
+struct ButtonSeen {
+    int image;
+    std::string caption;
+    float fx;
+    float fy;
+};
+
+/// What a dialog shows on its board: where the board and its plate stand, the title on the plate, the buttons.
+struct BoardSeen {
+    bool boardCentred = false;
+    bool plateOnTopEdge = false;
+    std::string title;
+    std::vector<ButtonSeen> buttons;
+};
+
+std::string labelText(engine::Node* node)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+    }
+    return "";
+}
+
+int imageOf(engine::Node* node)
+{
+    for (int id : {136, 137, 142, 143, 145, 148}) {
+        for (engine::Node* child : node->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getTexture() == MySprite::getTexttureCacle(id)) return id;
+        }
+    }
+    return -1;
+}
+
+BoardSeen lookAtBoard(BaseDialog* dialog)
+{
+    BoardSeen seen;
+    engine::Sprite* board = nullptr;
+    for (engine::Node* child : dialog->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTexture() == MySprite::getTexttureCacle(141)) board = sprite;
+    }
+    if (!board) return seen;
+    seen.boardCentred = board->getPosition() == engine::Vec2(600.f, 360.f);
+    const auto w = static_cast<int>(board->getContentSize().width);
+    const auto h = static_cast<int>(board->getContentSize().height);
+    for (engine::Node* child : board->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTexture() == MySprite::getTexttureCacle(147)) {
+            seen.plateOnTopEdge = sprite->getPosition() == engine::Vec2(static_cast<float>(w / 2), static_cast<float>(h));
+            seen.title = labelText(sprite);
+        }
+        auto* menu = dynamic_cast<engine::Menu*>(child);
+        if (!menu || menu->getPosition() != engine::Vec2(0.f, 0.f)) continue;
+        for (engine::Node* item : menu->getChildren()) {
+            if (!dynamic_cast<MenuItemLabelEx*>(item)) continue;
+            const engine::Vec2 p = item->getPosition();
+            seen.buttons.push_back({imageOf(item), labelText(item), p.x / static_cast<float>(w), p.y / static_cast<float>(h)});
+        }
+    }
+    return seen;
+}
+
+struct DialogLayout {
+    const char* name;
+    std::string title;
+    std::vector<ButtonSeen> buttons;
+};
+
+} // namespace
+
+TEST_F(EndingsTest, EachDialogStandsOnTheBoardWithItsTitlePlateAndButtons)
+{
+    app_->addCoin(500); // the continue is affordable: its button shows the price
+    PlayScreen* play = startRun(1);
+    play->pause();
+    step(1);
+    ASSERT_NE(PauseDialog::mInstance, nullptr);
+    const BoardSeen pause = lookAtBoard(PauseDialog::mInstance);
+    pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    step(2);
+    loseAllLives(play);
+    ASSERT_NE(LoseDialog::mInstance, nullptr);
+    const BoardSeen lose = lookAtBoard(LoseDialog::mInstance);
+    PlayScreen* again = startRun(1);
+    again->handleWin();
+    step(1);
+    ASSERT_NE(WinDialog::mInstance, nullptr);
+    const BoardSeen win = lookAtBoard(WinDialog::mInstance);
+
+    const std::string price = std::to_string(app_->getCoinReborn());
+    const std::pair<DialogLayout, const BoardSeen*> cases[] = {
+        {{"pause", "PAUSE", {{136, "", 0.5f, 0.7f}, {143, "Continue", 0.5f, 0.45f}, {142, "Back", 0.5f, 0.2f}}}, &pause},
+        {{"lose", "Continue ?", {{148, "", 0.5f, 0.25f}, {145, price, 0.8f, 0.25f}, {142, "Back", 0.2f, 0.25f}}}, &lose},
+        {{"win", "", {{142, "Back", 0.5f, 0.25f}}}, &win},
+    };
+    for (const auto& [want, seen] : cases) {
+        SCOPED_TRACE(want.name);
+        EXPECT_TRUE(seen->boardCentred) << "the board stands at the design centre";
+        EXPECT_TRUE(seen->plateOnTopEdge) << "the plate is centred on the board's top edge";
+        EXPECT_EQ(seen->title, want.title);
+        ASSERT_EQ(seen->buttons.size(), want.buttons.size());
+        for (size_t i = 0; i < want.buttons.size(); ++i) {
+            EXPECT_EQ(seen->buttons[i].image, want.buttons[i].image) << i;
+            EXPECT_EQ(seen->buttons[i].caption, want.buttons[i].caption) << i;
+            EXPECT_NEAR(seen->buttons[i].fx, want.buttons[i].fx, 0.01f) << i;
+            EXPECT_NEAR(seen->buttons[i].fy, want.buttons[i].fy, 0.01f) << i;
+        }
+    }
+}
