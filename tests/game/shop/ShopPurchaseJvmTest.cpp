@@ -234,4 +234,20 @@ TEST_F(ShopPurchaseTest, APackPendingFromAnEarlierLaunchIsCreditedByTheAnswerOfT
     EXPECT_EQ(readBack(), (Saved{1800, 0}));
 }
 
+TEST_F(ShopPurchaseTest, OnlyPacksOneToThreeAreBoughtOrAwaited)
+{
+    // A value no purchase writes, saved by an earlier launch, locks nothing.
+    engine::UserDefault::getInstance()->setIntegerForKey(ShopPurchase::kKeyPendingPack, 4);
+    launchToShop();
+    EXPECT_EQ(pending(), 0);
+    for (int pack : {-1, 0, 4, 5}) {
+        SCOPED_TRACE(pack);
+        EXPECT_FALSE(ShopPurchase::getInstance()->start(pack));
+        EXPECT_EQ(pending(), 0);
+    }
+    EXPECT_TRUE(calls("BillingHelper.purchaseWithConsume").empty()) << "the store is never asked";
+    EXPECT_TRUE(ShopPurchase::getInstance()->start(1)) << "and a real pack is taken";
+    EXPECT_EQ(calls("BillingHelper.purchaseWithConsume").size(), 1u);
+}
+
 } // namespace
