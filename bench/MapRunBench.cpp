@@ -135,7 +135,8 @@ void BM_MapRun(benchmark::State& state)
             PlayScreen* play = run.playScreen();
             EnemyModel* boss = findBoss(play);
             if (boss && play->getMain()) {
-                if (std::fabs(play->getMainPlace().x - boss->getPositionX()) <= 2000.f) awake = true;
+                const float apart = std::fabs(play->getMainPlace().x - boss->getPositionX());
+                if (apart <= EnemyModel::kBossWakeDistance) awake = true;
                 if (awake && boss->getHealth() > 0) fight.push_back(cost);
             }
         }

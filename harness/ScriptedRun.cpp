@@ -34,8 +34,6 @@ namespace {
 const char* const kTag = "ScriptedRun";
 constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr long kHashEvery = 60;
-// A boss wakes when the soldier comes this close, world-layer pixels.
-constexpr float kBossWakeDistance = 2000.f;
 // The kept-up shield is renewed when this few updates of it are left.
 constexpr int kShieldRenewTicks = 30;
 // 2026-01-01 00:00 UTC: the frame clock's start, so saved dates look like dates.
@@ -230,10 +228,8 @@ void ScriptedRun::keepAlive()
     // An arena has no falls, so a shield there costs the revive point nothing.
     if (main->isDead() || main->getShieldTime() > kShieldRenewTicks) return;
     const float x = mPlay->getMainPlace().x;
-    for (engine::Node* child : mPlay->getLayerGame()->getChildren()) {
-        auto* enemy = dynamic_cast<EnemyModel*>(child);
-        if (enemy && enemy->isBoss() && enemy->getHealth() > 0 &&
-            std::fabs(enemy->getPositionX() - x) < kBossWakeDistance) {
+    for (const EnemyModel* boss : mPlay->getListBoss()) {
+        if (boss->getHealth() > 0 && std::fabs(boss->getPositionX() - x) < EnemyModel::kBossWakeDistance) {
             main->setRebornSheild();
             return;
         }

@@ -65,6 +65,8 @@ public:
 
     void beforeFrame();
     void afterFrame();
+    /// Presses or releases a step's button (or answers the video) now, as a step of the script would.
+    void applyStep(const ScriptStep& step);
     bool finished() const { return mFinished; }
     const RunReport& report() const { return mReport; }
     /// The run's play screen (held by the run), or null before it started.
@@ -81,7 +83,6 @@ public:
 
 private:
     void startPlay();
-    void applyStep(const ScriptStep& step);
     void answerVideo(int status);
     void sample();
     /// The invulnerability switch: gives back the lives lost since the last frame.

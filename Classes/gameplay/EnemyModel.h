@@ -109,6 +109,9 @@ public:
     engine::Sprite* getBodySprite() const { return bodySprite; }
     engine::Sprite* getGunSprite() const { return gunSprite; }
 
+    /// A boss sleeps while the player is farther than this along x, world-layer pixels.
+    static constexpr float kBossWakeDistance = 2000.f;
+
     /// Action and child tags.
     static constexpr int kTagReborn = 1;
     static constexpr int kTagWalkAnimation = 2;

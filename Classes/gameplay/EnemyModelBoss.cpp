@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kTag = "EnemyModel";
 constexpr int kSoundBulletBoss = 10;
 constexpr int kSoundRocket = 17;
-constexpr float kWakeDistance = 2000.f;
 
 // The hit outline takes hits from the player and the player's bullets only, and stops nothing.
 constexpr int kOutlineContactTest = CATEGORY_PLAYER | CATEGORY_PLAYER_BULLET; // 65
@@ -207,7 +206,7 @@ void EnemyModel::setPositionBoss(Vec2 p)
 void EnemyModel::updateBoss(float dt, Vec2 target)
 {
     const Vec2 position = getPosition();
-    if (health <= 0 || life <= 0 || std::fabs(target.x - position.x) > kWakeDistance) return;
+    if (health <= 0 || life <= 0 || std::fabs(target.x - position.x) > kBossWakeDistance) return;
     if (shootTimer < 60) {
         shootTimer = static_cast<int>(static_cast<float>(shootTimer) + dt * 61.f);
     } else {

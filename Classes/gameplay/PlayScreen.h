@@ -203,6 +203,7 @@ public:
     const std::vector<engine::Node*>& getListNode() const { return mListNode; }
     const std::vector<engine::Node*>& getListNodeParent() const { return mListNodeParent; }
     const std::vector<EnemyModel*>& getListEnemy() const { return mListEnemy; }
+    const std::vector<EnemyModel*>& getListBoss() const { return mListBoss; }
     bool isLeft() const { return mIsLeft; }
     bool isRight() const { return mIsRight; }
     bool isJump() const { return mIsJump; }

@@ -13,41 +13,20 @@
 #include "engine/platform/GLViewEGL.h"
 #include "frame/AppDelegate.h"
 #include "frame/AppManager.h"
-#include "frame/BaseLayer.h"
 #include "gameplay/EnemyModel.h"
 #include "gameplay/MainModel.h"
 #include "gameplay/PlayScreen.h"
 
 namespace {
 
-void touch(harness::Button button, bool press)
-{
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    const engine::Vec2 design = button == harness::Button::AutoShoot
-                                    ? PlayScreen::autoShootPosition()
-                                    : PlayScreen::buttonPosition(static_cast<int>(button));
-    // The same finger ids and points ScriptedRun uses, so the replay is the same input.
-    const intptr_t ids[] = {5000 + static_cast<intptr_t>(button)};
-    const float xs[] = {design.x * view->getScaleX()};
-    const float ys[] = {view->getFrameSize().height - design.y * view->getScaleY()};
-    if (press) {
-        view->handleTouchesBegin(1, ids, xs, ys);
-    } else {
-        view->handleTouchesEnd(1, ids, xs, ys);
-    }
-}
-
 void printTrace(PlayScreen* play, long frame)
 {
     const engine::Vec2 p = play->getMainPlace();
     int bossHealth = -1;
     engine::Vec2 boss;
-    for (engine::Node* child : play->getLayerGame()->getChildren()) {
-        auto* e = dynamic_cast<EnemyModel*>(child);
-        if (e && e->isBoss()) {
-            bossHealth = e->getHealth();
-            boss = e->getPosition();
-        }
+    for (const EnemyModel* e : play->getListBoss()) {
+        bossHealth = e->getHealth();
+        boss = e->getPosition();
     }
     std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f,%.0f\n", frame,
                 static_cast<double>(p.x), static_cast<double>(p.y), play->getMain()->getHealth(),
@@ -99,7 +78,7 @@ bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, Tri
         if (!run.playScreen() && ++waited > 600) break;
         if (PlayScreen* play = run.playScreen()) {
             for (const harness::ScriptStep& step : policy.decide(play, run.frame())) {
-                touch(step.button, step.press);
+                run.applyStep(step);
                 result.made.push_back(step);
             }
         }

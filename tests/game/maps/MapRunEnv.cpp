@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "SharedGLView.h"
 #include "TestEnv.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
@@ -12,31 +13,13 @@
 #include "frame/AppDelegate.h"
 #include "frame/AppManager.h"
 
-engine::GLViewEGL* MapRunTest::gl_ = nullptr;
-
-void MapRunTest::SetUpTestSuite()
-{
-    if (gl_) return;
-    gl_ = engine::GLViewEGL::create("maps", 1200, 720);
-    if (gl_) gl_->retain(); // a GL context cannot be made twice per process
-}
-
 void MapRunTest::SetUp()
 {
+    gl_ = testenv::sharedGLView("maps");
     ASSERT_NE(gl_, nullptr) << "no headless GL context";
     engine::Director::getInstance()->resetForTests();
     AppManager::destroyInstanceForTests();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    savedPaths_ = files->getSearchPaths();
-    savedWritable_ = files->getWritablePath();
-    files->setSearchPaths({testenv::binaryDir() + "assets/"});
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    files->setWritablePath(testenv::makeTempDir(name));
-    engine::UserDefault::purgeForTests();
+    files_.enter();
     engine::Device::setLanguageCodeOverride("en");
 }
 
@@ -44,11 +27,8 @@ void MapRunTest::TearDown()
 {
     engine::Director::getInstance()->resetForTests();
     AppManager::destroyInstanceForTests();
-    engine::UserDefault::purgeForTests();
     engine::Device::setLanguageCodeOverride("");
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setSearchPaths(savedPaths_);
-    files->setWritablePath(savedWritable_);
+    files_.leave();
 }
 
 void MapRunTest::launch(int unlockTo)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSandbox.h"
 #include "ScriptedRun.h"
 
 namespace engine {
@@ -17,7 +18,6 @@ class GLViewEGL;
 /// up to `unlockTo` unlocked as if won. runMap plays one scripted run to its end.
 class MapRunTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -29,10 +29,8 @@ protected:
     static harness::InputScript script(const std::string& name);
     harness::RunReport runMap(const harness::RunConfig& config, const harness::InputScript& input);
 
-    std::vector<std::string> savedPaths_;
-    std::string savedWritable_;
-
 private:
-    static engine::GLViewEGL* gl_;
+    testenv::FileSandbox files_;
+    engine::GLViewEGL* gl_ = nullptr;
     engine::GLView* input_ = nullptr;
 };
