@@ -100,14 +100,16 @@ const TrapModel* ScriptPolicy::bridgeUnder(PlayScreen* play, float x, float feet
     return nullptr;
 }
 
-const TrapModel* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
+const engine::Node* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
 {
-    const TrapModel* best = nullptr;
+    const engine::Node* best = nullptr;
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         auto* trap = dynamic_cast<TrapModel*>(child);
-        if (!trap || trap->getType() != kFirstBridgeKind) continue;
-        const float centre = trap->getBoundingBox().getMidX();
-        if (centre < x && x - centre < kLiftRange && (!best || centre > best->getBoundingBox().getMidX())) best = trap;
+        auto* land = dynamic_cast<LandModel*>(child);
+        const bool lift = trap && trap->getType() == kFirstBridgeKind;
+        if (!lift && !(land && land->getType() == OBJECT_SPRING)) continue;
+        const float centre = child->getBoundingBox().getMidX();
+        if (centre < x && x - centre < kLiftRange && (!best || centre > best->getBoundingBox().getMidX())) best = child;
     }
     return best;
 }
@@ -149,7 +151,8 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
                    std::fabs(e->getPositionY() - p.y) < 200.f) {
             ahead = e;
         } else if (play->getStop().isActive && e->getPositionX() < p.x - 20.f &&
-                   p.x - e->getPositionX() < kBehindRange) {
+                   p.x - e->getPositionX() < kBehindRange && std::fabs(e->getPositionY() - p.y) < 200.f) {
+            // Only an enemy about level with the soldier is turned to: level shots miss one on a height.
             if (!behind || e->getPositionX() > behind->getPositionX()) behind = e;
         }
     }
@@ -167,7 +170,10 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     const bool rising = under && under == mLift && under->getPositionY() > mLiftY + 0.01f;
     mLift = under;
     mLiftY = under ? under->getPositionY() : 0.f;
-    if (mBackTo && (under == mBackTo || p.x < mBackTo->getBoundingBox().getMinX())) mBackTo = nullptr;
+    // Back on the lift, or over the spring (walking on from there takes its high jump).
+    if (mBackTo && (under == mBackTo || p.x < mBackTo->getBoundingBox().getMinX() ||
+                    (dynamic_cast<const LandModel*>(mBackTo) && p.x < mBackTo->getBoundingBox().getMidX())))
+        mBackTo = nullptr;
 
     bool wantJump = false;
     bool noJump = false;
@@ -194,7 +200,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         set(out, frame, Button::Right, false);
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
         set(out, frame, Button::Left, main->isFaceRight());
-    } else if (ahead && mWaitFrames < kMaxWait) {
+    } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait) {
         ++mWaitFrames;
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, false);

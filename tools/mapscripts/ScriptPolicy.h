@@ -45,8 +45,8 @@ private:
     const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
     /// A bridge whose top is about at `feet` under x.
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
-    /// The nearest lifting bridge behind x, within reach of going back.
-    const TrapModel* liftBehind(PlayScreen* play, float x) const;
+    /// The nearest lifting bridge or spring behind x, within reach of going back.
+    const engine::Node* liftBehind(PlayScreen* play, float x) const;
 
     /// The override holding at `frame`, if any.
     const PolicyOverride* overrideAt(long frame) const;
@@ -64,7 +64,7 @@ private:
     float mStuckX = 0.f;
     long mStuckFrames = 0;
     // The lift gone back to, and the bridge stood on last frame with its height then.
-    const TrapModel* mBackTo = nullptr;
+    const engine::Node* mBackTo = nullptr;
     const TrapModel* mLift = nullptr;
     float mLiftY = 0.f;
 };

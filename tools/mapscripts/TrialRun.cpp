@@ -28,10 +28,16 @@ void printTrace(PlayScreen* play, long frame)
         bossHealth = e->getHealth();
         boss = e->getPosition();
     }
-    std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f,%.0f\n", frame,
+    std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f,%.0f", frame,
                 static_cast<double>(p.x), static_cast<double>(p.y), play->getMain()->getHealth(),
                 play->getMain()->isDead() ? 1 : 0, play->getStop().isActive ? 1 : 0, play->getListEnemy().size(),
                 bossHealth, static_cast<double>(boss.x), static_cast<double>(boss.y));
+    for (const EnemyModel* e : play->getListEnemy()) {
+        if (!e->isBoss())
+            std::printf(" [%d %.0f,%.0f %d]", e->getEnemyType(), static_cast<double>(e->getPositionX()),
+                        static_cast<double>(e->getPositionY()), e->getHealth());
+    }
+    std::printf("\n");
 }
 
 } // namespace
