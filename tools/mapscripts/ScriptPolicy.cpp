@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsBody.h"
+#include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "gameplay/LoseDialog.h"
+#include "widgets/MenuItemLabelEx.h"
 #include "gameplay/EnemyModel.h"
 #include "gameplay/LandModel.h"
 #include "gameplay/MainModel.h"
@@ -41,6 +44,24 @@ constexpr long kStuckFrames = 240;
 constexpr float kLiftRange = 500.f;
 // Trap kinds from this one up are bridges the soldier stands on.
 constexpr int kFirstBridgeKind = 4;
+
+// Frames the lose dialog is looked at before it is answered, and from a video's start to its answer.
+constexpr long kDialogRead = 30;
+constexpr long kVideoLength = 30;
+// Frames between two videos asked for: the ads bridge shows one at most every 15 s (the run's clock is its frames).
+constexpr long kVideoGap = 15 * 60 + 30;
+// Status of a video watched to the end.
+constexpr int kWatched = 5;
+
+ScriptStep dialogTap(long frame, Button button, bool press)
+{
+    ScriptStep step;
+    step.frame = frame;
+    step.button = button;
+    step.press = press;
+    step.kind = press ? harness::StepKind::Press : harness::StepKind::Release;
+    return step;
+}
 
 bool solid(int category)
 {
@@ -122,9 +143,46 @@ const PolicyOverride* ScriptPolicy::overrideAt(long frame) const
     return nullptr;
 }
 
+void ScriptPolicy::answerLoseDialog(std::vector<ScriptStep>& out, long frame)
+{
+    if (mVideoAnswerAt >= 0) {
+        if (frame < mVideoAnswerAt) return;
+        ScriptStep answer;
+        answer.frame = frame;
+        answer.kind = harness::StepKind::AnswerVideo;
+        answer.status = kWatched;
+        out.push_back(answer);
+        mVideoAnswerAt = -1;
+        return;
+    }
+    if (mDialogSince < 0) mDialogSince = frame;
+    if (frame < mDialogSince + kDialogRead) return;
+    LoseDialog* dialog = LoseDialog::mInstance;
+    const bool videoLeft = mVideos && dialog->getVideoButton() && dialog->getVideoButton()->isEnabled();
+    const bool videoNow = videoLeft && (mVideoAskedAt < 0 || frame >= mVideoAskedAt + kVideoGap);
+    Button button = Button::Back;
+    if (videoNow) {
+        button = Button::Video;
+        mVideoAskedAt = frame;
+        mVideoAnswerAt = frame + kVideoLength;
+    } else if (dialog->getBuyButton() && dialog->getBuyButton()->isEnabled()) {
+        button = Button::Buy;
+    } else if (videoLeft) {
+        return; // the next video can be asked for soon
+    }
+    out.push_back(dialogTap(frame, button, true));
+    out.push_back(dialogTap(frame, button, false));
+}
+
 std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
 {
     std::vector<ScriptStep> out;
+    const auto& dialogs = AppManager::getInstance()->getDialogs();
+    if (LoseDialog::mInstance && !dialogs.empty() && dialogs.back() == LoseDialog::mInstance) {
+        answerLoseDialog(out, frame);
+        return out;
+    }
+    mDialogSince = -1;
     MainModel* main = play ? play->getMain() : nullptr;
     if (!main || frame < 61) return out;
     set(out, frame, Button::AutoShoot, true);

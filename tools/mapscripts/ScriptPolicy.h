@@ -34,6 +34,8 @@ public:
     /// The presses and releases for frame `frame` (before the frame is run).
     std::vector<harness::ScriptStep> decide(PlayScreen* play, long frame);
     void setOverrides(std::vector<PolicyOverride> overrides) { mOverrides = std::move(overrides); }
+    /// Whether the lose dialog's video may be asked for (the Java side answers it): a video continue is free.
+    void setVideos(bool videos) { mVideos = videos; }
 
 private:
     void set(std::vector<harness::ScriptStep>& out, long frame, harness::Button button, bool down);
@@ -50,8 +52,16 @@ private:
 
     /// The override holding at `frame`, if any.
     const PolicyOverride* overrideAt(long frame) const;
+    /// The answer to the lose dialog shown: a video continue, else a bought one, else the way back.
+    void answerLoseDialog(std::vector<harness::ScriptStep>& out, long frame);
 
     float mBossStand;
+    bool mVideos = false;
+    // The frame the lose dialog shown was first seen (-1: none), and the frames of the last video asked for and
+    // of its answer due.
+    long mDialogSince = -1;
+    long mVideoAskedAt = -1;
+    long mVideoAnswerAt = -1;
     std::vector<PolicyOverride> mOverrides;
     bool mDown[5] = {false, false, false, false, false};
     long mJumpUntil = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,20 @@ struct TrialResult {
 /// up once per process: a process runs one trial (the search forks one child per trial).
 class TrialRun {
 public:
-    TrialRun(const harness::RunConfig& config, float bossStand, std::string assets)
-        : mConfig(config), mStand(bossStand), mAssets(std::move(assets))
+    /// `store`: the saved store the run starts with (as a script's store line sets it); `videos`: the JVM runs
+    /// the desktop Java side, so the lose dialog's video can be asked for and answered.
+    TrialRun(const harness::RunConfig& config, float bossStand, std::string assets,
+             std::optional<harness::StoreStart> store, bool videos)
+        : mConfig(config), mStand(bossStand), mAssets(std::move(assets)), mStore(store), mVideos(videos)
     {
     }
 
     /// `trace` prints the run every 30 frames. False when the engine could not be set up.
     bool run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result);
 
-    /// The script file: a header line that says how it was made, then one step a line.
-    static std::string scriptText(const harness::RunConfig& config, float bossStand, const TrialResult& result,
-                                  bool searched);
+    /// The script file: a header line that says how it was made (`command`: the options that made it), the
+    /// store line, then one step a line.
+    std::string scriptText(const std::string& command, const TrialResult& result) const;
 
 private:
     bool setUp();
@@ -40,4 +44,6 @@ private:
     harness::RunConfig mConfig;
     float mStand;
     std::string mAssets;
+    std::optional<harness::StoreStart> mStore;
+    bool mVideos;
 };
