@@ -42,6 +42,9 @@ constexpr float kFerryRange = 900.f;
 constexpr long kStuckFrames = 240;
 // A lift this far behind is gone back for, world-layer pixels.
 constexpr float kLiftRange = 500.f;
+// A saw or laser this far ahead of the soldier's centre (world-layer px) is jumped over.
+constexpr float kHazardFrom = 20.f;
+constexpr float kHazardTo = 110.f;
 // Trap kinds from this one up are bridges the soldier stands on.
 constexpr int kFirstBridgeKind = 4;
 
@@ -119,6 +122,20 @@ const TrapModel* ScriptPolicy::bridgeUnder(PlayScreen* play, float x, float feet
         if (x >= box.getMinX() && x <= box.getMaxX() && std::fabs(box.getMaxY() - feet) < 25.f) return trap;
     }
     return nullptr;
+}
+
+bool ScriptPolicy::hazardAhead(PlayScreen* play, float x, float feet, float head) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* trap = dynamic_cast<TrapModel*>(child);
+        if (!trap || trap->getType() >= kFirstBridgeKind) continue;
+        engine::Rect box = trap->getBoundingBox();
+        // A hanging laser's beam is the part below its emitter.
+        if (trap->getType() == 2) box.origin.y -= box.size.height;
+        if (box.getMaxX() < x + kHazardFrom || box.getMinX() > x + kHazardTo) continue;
+        if (box.getMinY() < head && box.getMaxY() > feet) return true;
+    }
+    return false;
 }
 
 const engine::Node* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
@@ -281,6 +298,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, !wait && !ferry && !drop);
         if (!wait && !ferry && !drop && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
+        if (!wait && !ferry && hazardAhead(play, p.x, feet, feet + main->getBoundingBox().size.height)) wantJump = true;
         if (std::fabs(p.x - mLastX) < 0.5f) {
             if (++mStillFrames > 15) wantJump = true;
         } else {

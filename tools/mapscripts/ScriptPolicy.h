@@ -47,6 +47,8 @@ private:
     const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
     /// A bridge whose top is about at `feet` under x.
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
+    /// Whether a saw or a laser lies just ahead at the height of the soldier's body (feet to head), to jump over.
+    bool hazardAhead(PlayScreen* play, float x, float feet, float head) const;
     /// The nearest lifting bridge or spring behind x, within reach of going back.
     const engine::Node* liftBehind(PlayScreen* play, float x) const;
 

@@ -48,7 +48,8 @@ long ScriptSearch::reach(const TrialResult& result, size_t accepted)
     return result.losses.size() > accepted ? result.losses[accepted] : result.frames;
 }
 
-std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<PolicyOverride>>& sets)
+std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<PolicyOverride>>& sets,
+                                             size_t maxLosses)
 {
     std::vector<TrialResult> results(sets.size());
     struct Child {
@@ -81,7 +82,7 @@ std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<Poli
                     _exit(1);
                 TrialResult result;
                 TrialRun trial = mTrial;
-                if (trial.run(sets[next], false, result)) {
+                if (trial.run(sets[next], false, result, maxLosses)) {
                     const std::string text = encode(result);
                     if (write(fds[1], text.data(), text.size()) < 0) _exit(1);
                 }
@@ -104,7 +105,8 @@ std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<Poli
 bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
 {
     size_t accepted = 0;
-    TrialResult base = runAll({overrides}).front();
+    // Only how far a trial keeps its next life counts: it ends at that loss.
+    TrialResult base = runAll({overrides}, accepted + 1).front();
     for (int step = 0; step < mMaxSteps; ++step) {
         if (base.endState == "won") return true;
         if (base.endState == "not-started") return false;
@@ -124,7 +126,7 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
                 sets.push_back(set);
             }
         }
-        const std::vector<TrialResult> results = runAll(sets);
+        const std::vector<TrialResult> results = runAll(sets, accepted + 1);
         size_t best = results.size();
         for (size_t i = 0; i < results.size(); ++i) {
             if (best == results.size() || reach(results[i], accepted) > reach(results[best], accepted)) best = i;
@@ -134,6 +136,7 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
             base = results[best];
         } else {
             ++accepted;
+            base = runAll({overrides}, accepted + 1).front();
         }
     }
     return base.endState == "won";

@@ -84,7 +84,7 @@ bool TrialRun::setUp()
     return true;
 }
 
-bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result)
+bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result, size_t maxLosses)
 {
     if (!setUp()) return false;
     ScriptPolicy policy(mStand);
@@ -122,9 +122,10 @@ bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, Tri
             if (trace && run.frame() % 30 == 0) printTrace(play, run.frame());
         }
         run.afterFrame();
+        if (maxLosses > 0 && result.losses.size() >= maxLosses) break;
     }
     const harness::RunReport& report = run.report();
-    result.endState = report.endState;
+    result.endState = run.finished() ? report.endState : "cut";
     result.frames = report.frames;
     result.reportText = report.toText();
     return true;

@@ -31,8 +31,9 @@ public:
     {
     }
 
-    /// `trace` prints the run every 30 frames. False when the engine could not be set up.
-    bool run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result);
+    /// `trace` prints the run every 30 frames; `maxLosses` (0: no bound) ends the run at that many lost lives,
+    /// "cut". False when the engine could not be set up.
+    bool run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result, size_t maxLosses = 0);
 
     /// The script file: a header line that says how it was made (`command`: the options that made it), the
     /// store line, then one step a line.
