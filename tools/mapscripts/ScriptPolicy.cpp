@@ -7,6 +7,7 @@
 #include "frame/BaseLayer.h"
 #include "gameplay/LoseDialog.h"
 #include "widgets/MenuItemLabelEx.h"
+#include "gameplay/BulletModel.h"
 #include "gameplay/EnemyModel.h"
 #include "gameplay/LandModel.h"
 #include "gameplay/MainModel.h"
@@ -42,11 +43,41 @@ constexpr float kFerryRange = 900.f;
 constexpr long kStuckFrames = 240;
 // A lift this far behind is gone back for, world-layer pixels.
 constexpr float kLiftRange = 500.f;
+// A higher surface whose left edge lies this far ahead (world-layer px), at most this much above the feet, is
+// jumped onto on the way to the boss.
+constexpr float kClimbFrom = 20.f;
+constexpr float kClimbTo = 200.f;
+constexpr float kClimbRise = 170.f;
 // A saw or laser this far ahead of the soldier's centre (world-layer px) is jumped over.
 constexpr float kHazardFrom = 20.f;
 constexpr float kHazardTo = 110.f;
 // Trap kinds from this one up are bridges the soldier stands on.
 constexpr int kFirstBridgeKind = 4;
+
+// How far ahead a bullet's flight is foreseen, frames; how long a dodge move is held; the margin kept around the
+// soldier, px.
+constexpr long kDodgeFrames = 40;
+constexpr long kDodgeHold = 10;
+constexpr float kDodgeMargin = 12.f;
+// The soldier's walk (px a frame), its jump's start speed and the world's gravity (px/s, px/s2).
+constexpr float kWalkStep = 7.f;
+constexpr float kJumpSpeed = 600.f;
+constexpr float kGravity = 1000.f;
+// Frames a full jump keeps the soldier in the air (600 px/s up against 1000 px/s2), and a little more.
+constexpr long kAirFrames = 80;
+// Frames of the boss's shot timer in one cycle of its attack countdown.
+constexpr long kCycleFrames = 61;
+
+// Frames until the boss's next attack starts: 0 while one runs.
+long framesToAttack(const EnemyModel* boss)
+{
+    const int count = boss->getShootCount();
+    if (count <= 0) return 0;
+    return static_cast<long>(count - 1) * kCycleFrames + std::max(0L, 60L - boss->getShootTimer());
+}
+
+// A bullet that moved farther than this in a frame was taken from the pool anew: its track starts again.
+constexpr float kTrackJump = 80.f;
 
 // Frames the lose dialog is looked at before it is answered, and from a video's start to its answer.
 constexpr long kDialogRead = 30;
@@ -124,6 +155,18 @@ const TrapModel* ScriptPolicy::bridgeUnder(PlayScreen* play, float x, float feet
     return nullptr;
 }
 
+bool ScriptPolicy::higherAhead(PlayScreen* play, float x, float feet) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        engine::PhysicsBody* body = child->getPhysicsBody();
+        if (!body || !solid(body->getCategoryBitmask()) || dynamic_cast<EnemyModel*>(child)) continue;
+        const engine::Rect box = child->getBoundingBox();
+        const float rise = box.getMaxY() - feet;
+        if (box.getMinX() > x + kClimbFrom && box.getMinX() < x + kClimbTo && rise > 40.f && rise < kClimbRise) return true;
+    }
+    return false;
+}
+
 bool ScriptPolicy::hazardAhead(PlayScreen* play, float x, float feet, float head) const
 {
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
@@ -158,6 +201,119 @@ const PolicyOverride* ScriptPolicy::overrideAt(long frame) const
         if (frame >= o.frame && frame < o.frame + o.length) return &o;
     }
     return nullptr;
+}
+
+void ScriptPolicy::trackBullets(PlayScreen* play)
+{
+    std::unordered_map<const engine::Node*, Track> next;
+    BaseLayer* layer = play->getLayerGame();
+    // Bullets fly in the world layer, but those of bosses 4 and 5 in the boss's own (maybe mirrored) node.
+    std::vector<std::pair<BulletModel*, engine::Node*>> bullets;
+    for (engine::Node* child : layer->getChildren()) {
+        if (auto* bullet = dynamic_cast<BulletModel*>(child)) bullets.emplace_back(bullet, nullptr);
+    }
+    for (EnemyModel* boss : play->getListBoss()) {
+        for (engine::Node* child : boss->getChildren()) {
+            if (auto* bullet = dynamic_cast<BulletModel*>(child)) bullets.emplace_back(bullet, boss);
+        }
+    }
+    for (const auto& [bullet, owner] : bullets) {
+        if (bullet->getIsMain() || !bullet->isVisible()) continue;
+        Track track;
+        if (auto it = mBullets.find(bullet); it != mBullets.end()) track = it->second;
+        const engine::Vec2 now =
+            owner ? layer->convertToNodeSpace(owner->convertToWorldSpace(bullet->getPosition())) : bullet->getPosition();
+        if (track.seen > 0 && now.distance(track.at[2]) > kTrackJump) track.seen = 0;
+        track.at[0] = track.at[1];
+        track.at[1] = track.at[2];
+        track.at[2] = now;
+        if (track.seen < 3) ++track.seen;
+        next[bullet] = track;
+    }
+    mBullets.swap(next);
+}
+
+long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, float dx, bool jump, float vy,
+                            float ground) const
+{
+    long first = kDodgeFrames + 1;
+    for (const auto& [node, track] : mBullets) {
+        const engine::Size b = node->getBoundingBox().size;
+        const float reachX = (b.width + size.width) / 2.f + kDodgeMargin;
+        const float reachY = (b.height + size.height) / 2.f + kDodgeMargin;
+        // Speed and its change per frame from the last three places: arcs come out as parabolas.
+        engine::Vec2 v, a;
+        if (track.seen >= 2) v = track.at[2] - track.at[1];
+        if (track.seen >= 3) a = v - (track.at[1] - track.at[0]);
+        for (long k = 1; k < first; ++k) {
+            const float t = static_cast<float>(k);
+            const engine::Vec2 bullet = track.at[2] + v * t + a * (t * (t + 1.f) / 2.f);
+            const float seconds = t / 60.f;
+            const float up = (jump ? kJumpSpeed : vy) * seconds - kGravity * seconds * seconds / 2.f;
+            const float y = (jump || vy != 0.f || p.y > ground + 1.f) ? std::max(ground, p.y + up) : p.y;
+            const float x = p.x + dx * t;
+            if (std::fabs(bullet.x - x) < reachX && std::fabs(bullet.y - y) < reachY) {
+                first = k;
+                break;
+            }
+        }
+    }
+    return first;
+}
+
+void ScriptPolicy::dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wantRight, bool& wantJump, bool& noJump)
+{
+    MainModel* main = play->getMain();
+    const engine::Vec2 p = play->getMainPlace();
+    const engine::Size size = main->getBoundingBox().size;
+    const bool air = main->isJumping();
+    if (!air) mGroundY = p.y;
+    if (frame < mDodgeUntil && mDodge) {
+        wantLeft = mDodge == 'L';
+        wantRight = mDodge == 'R';
+        noJump = true;
+        return;
+    }
+    mDodge = 0;
+    if (mBullets.empty()) return;
+    const engine::PhysicsBody* body = main->getPhysicsBody();
+    const float vy = air && body ? body->getVelocity().y : 0.f;
+    const float planned = wantRight ? kWalkStep : wantLeft ? -kWalkStep : 0.f;
+    const bool canJump = !air && !mDown[static_cast<int>(Button::Jump)];
+    const bool jumpPlanned = canJump && wantJump && !noJump && frame >= mNextJumpAllowed;
+    if (firstHit(p, size, planned, jumpPlanned, vy, mGroundY) > kDodgeFrames) return;
+
+    // Other moves, the still ones first (the soldier keeps facing the way it shoots); a walk only where the
+    // ground goes on under it.
+    struct Move {
+        char walk;
+        bool jump;
+    };
+    const Move moves[] = {{'S', false}, {'S', true}, {'L', false}, {'L', true}, {'R', false}, {'R', true}};
+    long best = -1;
+    Move chosen{'S', false};
+    for (const Move& move : moves) {
+        if (move.jump && !canJump) continue;
+        const float dx = move.walk == 'L' ? -kWalkStep : move.walk == 'R' ? kWalkStep : 0.f;
+        if (dx != 0.f && !air && !groundAhead(play, p.x, p.y, dx * static_cast<float>(kDodgeFrames), nullptr))
+            continue;
+        const long hit = firstHit(p, size, dx, move.jump, vy, mGroundY);
+        if (hit > best) {
+            best = hit;
+            chosen = move;
+        }
+    }
+    mDodge = chosen.walk;
+    mDodgeUntil = frame + kDodgeHold;
+    wantLeft = mDodge == 'L';
+    wantRight = mDodge == 'R';
+    if (chosen.jump) {
+        wantJump = true;
+        noJump = false;
+        mNextJumpAllowed = frame;
+    } else {
+        noJump = true;
+    }
 }
 
 void ScriptPolicy::answerLoseDialog(std::vector<ScriptStep>& out, long frame)
@@ -203,6 +359,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     MainModel* main = play ? play->getMain() : nullptr;
     if (!main || frame < 61) return out;
     set(out, frame, Button::AutoShoot, true);
+    trackBullets(play);
     if (main->isDead()) {
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, false);
@@ -252,33 +409,41 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
 
     bool wantJump = false;
     bool noJump = false;
+    // The walk this frame; the buttons change once, at the end, to what the rules settled on.
+    bool wantLeft = mDown[static_cast<int>(Button::Left)];
+    bool wantRight = mDown[static_cast<int>(Button::Right)];
     if (const PolicyOverride* o = overrideAt(frame)) {
-        set(out, frame, Button::Left, o->action == 'B');
-        set(out, frame, Button::Right, false);
+        wantLeft = o->action == 'B';
+        wantRight = false;
         if (o->action == 'J' && frame == o->frame && !mDown[static_cast<int>(Button::Jump)]) {
             wantJump = true;
             mNextJumpAllowed = frame;
         }
         noJump = o->action != 'J';
     } else if (mBackTo) {
-        set(out, frame, Button::Right, false);
-        set(out, frame, Button::Left, true);
+        wantRight = false;
+        wantLeft = true;
     } else if (rising) {
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, false);
+        wantLeft = false;
+        wantRight = false;
     } else if (boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f) {
         const bool close = boss->getPositionX() - p.x < mBossStand;
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, !close);
-        if (close) wantJump = true;
+        wantLeft = false;
+        wantRight = !close;
+        // Higher ground on the way to the boss is climbed: a perch whose shots cross a hit outline that stands
+        // above a shot from the floor.
+        if (!close && !main->isJumping() && higherAhead(play, p.x, feet)) wantJump = true;
+        // Hops cross the boss's hit outline, but a soldier in the air cannot dodge: it stays down from a little
+        // before the boss's next attack until the attack is over.
+        if (close && framesToAttack(boss) > kAirFrames) wantJump = true;
     } else if (behind) {
-        set(out, frame, Button::Right, false);
+        wantRight = false;
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
-        set(out, frame, Button::Left, main->isFaceRight());
+        wantLeft = main->isFaceRight();
     } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait) {
         ++mWaitFrames;
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, false);
+        wantLeft = false;
+        wantRight = false;
     } else {
         const engine::Node* ride = main->getTag() == PlayScreen::kTagMainOnLand ? main->getParent() : nullptr;
         bool reach = false;
@@ -295,8 +460,8 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         const bool drop = !ride && main->isJumping() && movingLand(play, p.x, p.y, -20.f, 20.f);
         if (wait || ferry) ++mWaitFrames;
         else if (!ahead) mWaitFrames = 0;
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, !wait && !ferry && !drop);
+        wantLeft = false;
+        wantRight = !wait && !ferry && !drop;
         if (!wait && !ferry && !drop && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
         if (!wait && !ferry && hazardAhead(play, p.x, feet, feet + main->getBoundingBox().size.height)) wantJump = true;
         if (std::fabs(p.x - mLastX) < 0.5f) {
@@ -306,6 +471,10 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         }
     }
     mLastX = p.x;
+    const bool nearBoss = boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f;
+    if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere)) dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
+    set(out, frame, Button::Left, wantLeft);
+    set(out, frame, Button::Right, wantRight);
 
     if (mDown[static_cast<int>(Button::Jump)]) {
         if (frame >= mJumpUntil) set(out, frame, Button::Jump, false);

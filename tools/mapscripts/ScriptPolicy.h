@@ -1,7 +1,11 @@
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include "InputScript.h"
 
@@ -34,6 +38,8 @@ public:
     /// The presses and releases for frame `frame` (before the frame is run).
     std::vector<harness::ScriptStep> decide(PlayScreen* play, long frame);
     void setOverrides(std::vector<PolicyOverride> overrides) { mOverrides = std::move(overrides); }
+    /// Whether bullets are dodged everywhere, not only in front of the boss.
+    void setDodgeEverywhere(bool everywhere) { mDodgeEverywhere = everywhere; }
     /// Whether the lose dialog's video may be asked for (the Java side answers it): a video continue is free.
     void setVideos(bool videos) { mVideos = videos; }
 
@@ -47,6 +53,8 @@ private:
     const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
     /// A bridge whose top is about at `feet` under x.
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
+    /// Whether a higher surface starts just ahead, within a jump above the feet.
+    bool higherAhead(PlayScreen* play, float x, float feet) const;
     /// Whether a saw or a laser lies just ahead at the height of the soldier's body (feet to head), to jump over.
     bool hazardAhead(PlayScreen* play, float x, float feet, float head) const;
     /// The nearest lifting bridge or spring behind x, within reach of going back.
@@ -54,11 +62,31 @@ private:
 
     /// The override holding at `frame`, if any.
     const PolicyOverride* overrideAt(long frame) const;
+    /// Records where each enemy or boss bullet is, for the dodge's predictions.
+    void trackBullets(PlayScreen* play);
+    /// The first of the next frames (1 to kDodgeFrames; beyond that when none) at which a tracked bullet meets the
+    /// soldier moving `dx` px a frame, jumping now or not; `vy` is its vertical speed (px/s) and `ground` the
+    /// height its centre comes down to.
+    long firstHit(const engine::Vec2& p, const engine::Size& size, float dx, bool jump, float vy, float ground) const;
+    /// Changes the walk and the jump this frame so that no bullet seen coming meets the soldier, when it can.
+    void dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wantRight, bool& wantJump, bool& noJump);
     /// The answer to the lose dialog shown: a video continue, else a bought one, else the way back.
     void answerLoseDialog(std::vector<harness::ScriptStep>& out, long frame);
 
+    struct Track {
+        engine::Vec2 at[3];
+        int seen = 0;
+    };
+    std::unordered_map<const engine::Node*, Track> mBullets;
+    // The dodge move held (0: none, 'L' back, 'R' ahead, 'S' still) and until which frame.
+    char mDodge = 0;
+    long mDodgeUntil = -1;
+    // The height of the soldier's centre when it last stood on something.
+    float mGroundY = 0.f;
+
     float mBossStand;
     bool mVideos = false;
+    bool mDodgeEverywhere = false;
     // The frame the lose dialog shown was first seen (-1: none), and the frames of the last video asked for and
     // of its answer due.
     long mDialogSince = -1;

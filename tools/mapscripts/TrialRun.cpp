@@ -15,6 +15,8 @@
 #include "engine/platform/JniHelper.h"
 #include "frame/AppDelegate.h"
 #include "frame/AppManager.h"
+#include "frame/BaseLayer.h"
+#include "gameplay/BulletModel.h"
 #include "gameplay/EnemyModel.h"
 #include "gameplay/MainModel.h"
 #include "gameplay/PlayScreen.h"
@@ -26,14 +28,24 @@ void printTrace(PlayScreen* play, long frame)
     const engine::Vec2 p = play->getMainPlace();
     int bossHealth = -1;
     engine::Vec2 boss;
+    engine::Size bossSize;
     for (const EnemyModel* e : play->getListBoss()) {
         bossHealth = e->getHealth();
         boss = e->getPosition();
+        bossSize = e->getContentSize();
     }
-    std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f,%.0f", frame,
+    std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f,%.0f size %.0fx%.0f", frame,
                 static_cast<double>(p.x), static_cast<double>(p.y), play->getMain()->getHealth(),
                 play->getMain()->isDead() ? 1 : 0, play->getStop().isActive ? 1 : 0, play->getListEnemy().size(),
-                bossHealth, static_cast<double>(boss.x), static_cast<double>(boss.y));
+                bossHealth, static_cast<double>(boss.x), static_cast<double>(boss.y),
+                static_cast<double>(bossSize.width), static_cast<double>(bossSize.height));
+    if (std::getenv("XP_BULLETS")) {
+        for (engine::Node* child : play->getLayerGame()->getChildren()) {
+            if (auto* b = dynamic_cast<BulletModel*>(child); b && !b->getIsMain())
+                std::printf(" {b%d %.0f,%.0f %s}", b->getBulletType(), static_cast<double>(b->getPositionX()),
+                            static_cast<double>(b->getPositionY()), b->isVisible() ? "v" : "h");
+        }
+    }
     for (const EnemyModel* e : play->getListEnemy()) {
         if (!e->isBoss())
             std::printf(" [%d %.0f,%.0f %d]", e->getEnemyType(), static_cast<double>(e->getPositionX()),
@@ -90,6 +102,7 @@ bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, Tri
     ScriptPolicy policy(mStand);
     policy.setOverrides(overrides);
     policy.setVideos(mVideos);
+    policy.setDodgeEverywhere(mDodgeEverywhere);
     harness::InputScript input;
     input.store = mStore;
     harness::RunConfig config = mConfig;
@@ -119,7 +132,7 @@ bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, Tri
             const int now = play->getMain()->getHealth();
             if (lives >= 0 && now < lives) result.losses.push_back(run.frame());
             lives = now;
-            if (trace && run.frame() % 30 == 0) printTrace(play, run.frame());
+            if (trace && run.frame() % (std::getenv("XP_EVERY") ? 1 : 30) == 0) printTrace(play, run.frame());
         }
         run.afterFrame();
         if (maxLosses > 0 && result.losses.size() >= maxLosses) break;

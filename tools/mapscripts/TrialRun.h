@@ -24,10 +24,12 @@ struct TrialResult {
 class TrialRun {
 public:
     /// `store`: the saved store the run starts with (as a script's store line sets it); `videos`: the JVM runs
-    /// the desktop Java side, so the lose dialog's video can be asked for and answered.
+    /// the desktop Java side, so the lose dialog's video can be asked for and answered; `dodgeEverywhere`: the
+    /// policy dodges bullets all along the map, not only at the boss.
     TrialRun(const harness::RunConfig& config, float bossStand, std::string assets,
-             std::optional<harness::StoreStart> store, bool videos)
-        : mConfig(config), mStand(bossStand), mAssets(std::move(assets)), mStore(store), mVideos(videos)
+             std::optional<harness::StoreStart> store, bool videos, bool dodgeEverywhere)
+        : mConfig(config), mStand(bossStand), mAssets(std::move(assets)), mStore(store), mVideos(videos),
+          mDodgeEverywhere(dodgeEverywhere)
     {
     }
 
@@ -47,4 +49,5 @@ private:
     std::string mAssets;
     std::optional<harness::StoreStart> mStore;
     bool mVideos;
+    bool mDodgeEverywhere;
 };

@@ -1,11 +1,13 @@
 // rungun_mapscripts --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] [--stand PX]
-//                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--trace] [--assets DIR] --out FILE
+//                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere] [--trace]
+//                   [--assets DIR] --out FILE
 // Plays map N headless from the menu with ScriptPolicy and writes the presses it made as a script that
 // ScriptedRun replays to the same run (same seed, same frames). Prints the run's report. --search looks for
 // corrections to the policy until the run is won on the soldier's own lives (see ScriptSearch). A lost life
 // that ends the lives opens the lose dialog, which the policy answers: a rewarded video (--videos: the JVM runs
 // the desktop Java side, which answers it), else a continue bought with coins, else the way back. --store sets
 // the saved coins, extra lives and weapon levels the run starts with; the script keeps it as its store line.
+// The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     std::string assets = RUNGUN_ASSETS_DIR_DEFAULT;
     std::optional<harness::StoreStart> store;
     bool videos = false;
+    bool dodgeEverywhere = false;
     // The options that shape the run, for the script's first line.
     std::string command;
     for (int i = 1; i < argc; ++i) {
@@ -47,6 +50,7 @@ int main(int argc, char** argv)
         else if (arg == "--trace") trace = true;
         else if (arg == "--stand" && more) stand = static_cast<float>(std::atof(argv[++i]));
         else if (arg == "--videos") videos = true;
+        else if (arg == "--dodge-everywhere") dodgeEverywhere = true;
         else if (arg == "--store" && more) {
             std::string error;
             const std::optional<harness::InputScript> line = harness::InputScript::parse(std::string("store ") + argv[++i], &error);
@@ -58,7 +62,7 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: %s --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] "
-                         "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--trace] "
+                         "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] [--trace] "
                          "[--assets DIR] --out FILE\n",
                          argv[0]);
             return 2;
@@ -75,10 +79,11 @@ int main(int argc, char** argv)
              << (config.invulnerable ? " --invulnerable" : "") << (search ? " --search" : "") << " --stand " << stand;
         if (store) line << " --store \"" << store->toLine().substr(6) << '"';
         if (videos) line << " --videos";
+        if (dodgeEverywhere) line << " --dodge-everywhere";
         command = line.str();
     }
 
-    const TrialRun trial(config, stand, assets, store, videos);
+    const TrialRun trial(config, stand, assets, store, videos, dodgeEverywhere);
     std::vector<PolicyOverride> overrides;
     if (search && !ScriptSearch(trial, workers, 400).search(overrides))
         std::fprintf(stderr, "the search found no won run; the script is the best one tried\n");
