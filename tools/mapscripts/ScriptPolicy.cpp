@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
 #include "gameplay/LoseDialog.h"
 #include "widgets/MenuItemLabelEx.h"
 #include "gameplay/BulletModel.h"
 #include "gameplay/EnemyModel.h"
+#include "gameplay/ItemModel.h"
 #include "gameplay/LandModel.h"
 #include "gameplay/MainModel.h"
 #include "gameplay/PlayScreen.h"
@@ -155,6 +157,24 @@ const TrapModel* ScriptPolicy::bridgeUnder(PlayScreen* play, float x, float feet
     return nullptr;
 }
 
+engine::Rect ScriptPolicy::hitOutline(PlayScreen* play, const EnemyModel* boss)
+{
+    const engine::PhysicsBody* body = boss->getPhysicsBody();
+    if (!body || !body->getFirstShape()) return boss->getBoundingBox();
+    BaseLayer* layer = play->getLayerGame();
+    bool first = true;
+    float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+    for (const engine::Vec2& world : body->getFirstShape()->getWorldPoints()) {
+        const engine::Vec2 q = layer->convertToNodeSpace(world);
+        minX = first ? q.x : std::min(minX, q.x);
+        maxX = first ? q.x : std::max(maxX, q.x);
+        minY = first ? q.y : std::min(minY, q.y);
+        maxY = first ? q.y : std::max(maxY, q.y);
+        first = false;
+    }
+    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 bool ScriptPolicy::higherAhead(PlayScreen* play, float x, float feet) const
 {
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
@@ -163,6 +183,30 @@ bool ScriptPolicy::higherAhead(PlayScreen* play, float x, float feet) const
         const engine::Rect box = child->getBoundingBox();
         const float rise = box.getMaxY() - feet;
         if (box.getMinX() > x + kClimbFrom && box.getMinX() < x + kClimbTo && rise > 40.f && rise < kClimbRise) return true;
+    }
+    return false;
+}
+
+namespace {
+// Damage a weapon deals per frame of fire when its shot hits, by the game's own tables.
+float weaponScore(int type, int level)
+{
+    return static_cast<float>(BulletModel::getBulletDamage(type, level)) /
+           static_cast<float>(std::max(1, MainModel::getFireInterval(type, level)));
+}
+} // namespace
+
+bool ScriptPolicy::worseWeaponAhead(PlayScreen* play, float x, float y) const
+{
+    const MainModel* main = play->getMain();
+    const float held = weaponScore(main->getBulletType(), main->getBulletLevel());
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* item = dynamic_cast<ItemModel*>(child);
+        if (!item || item->getType() < ITEM_WEAPON_F || item->getType() > ITEM_WEAPON_B) continue;
+        const float dx = item->getPositionX() - x;
+        if (dx < kHazardFrom || dx > kHazardTo || std::fabs(item->getPositionY() - y) > 80.f) continue;
+        const int type = item->getType() - ITEM_WEAPON_F;
+        if (weaponScore(type, AppManager::getInstance()->getLVBullet(type)) < held) return true;
     }
     return false;
 }
@@ -433,9 +477,13 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         // Higher ground on the way to the boss is climbed: a perch whose shots cross a hit outline that stands
         // above a shot from the floor.
         if (!close && !main->isJumping() && higherAhead(play, p.x, feet)) wantJump = true;
-        // Hops cross the boss's hit outline, but a soldier in the air cannot dodge: it stays down from a little
-        // before the boss's next attack until the attack is over.
-        if (close && framesToAttack(boss) > kAirFrames) wantJump = true;
+        // Hops cross a hit outline above a standing shot, but a soldier in the air cannot dodge: it stays down
+        // from a little before the boss's next attack until the attack is over. Where a standing shot crosses
+        // the outline it does not hop at all.
+        const engine::Rect outline = hitOutline(play, boss);
+        const float muzzle = p.y - 5.f;
+        const bool standingHits = muzzle > outline.getMinY() + 5.f && muzzle < outline.getMaxY() - 5.f;
+        if (close && !standingHits && framesToAttack(boss) > kAirFrames) wantJump = true;
     } else if (behind) {
         wantRight = false;
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
@@ -464,6 +512,8 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         wantRight = !wait && !ferry && !drop;
         if (!wait && !ferry && !drop && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
         if (!wait && !ferry && hazardAhead(play, p.x, feet, feet + main->getBoundingBox().size.height)) wantJump = true;
+        // A weapon that would fire weaker than the one held is jumped over, not picked up.
+        if (!wait && !ferry && !ride && worseWeaponAhead(play, p.x, p.y)) wantJump = true;
         if (std::fabs(p.x - mLastX) < 0.5f) {
             if (++mStillFrames > 15) wantJump = true;
         } else {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -38,6 +39,8 @@ public:
     /// The presses and releases for frame `frame` (before the frame is run).
     std::vector<harness::ScriptStep> decide(PlayScreen* play, long frame);
     void setOverrides(std::vector<PolicyOverride> overrides) { mOverrides = std::move(overrides); }
+    /// The box around the boss's hit outline, in the world layer.
+    static engine::Rect hitOutline(PlayScreen* play, const EnemyModel* boss);
     /// Whether bullets are dodged everywhere, not only in front of the boss.
     void setDodgeEverywhere(bool everywhere) { mDodgeEverywhere = everywhere; }
     /// Whether the lose dialog's video may be asked for (the Java side answers it): a video continue is free.
@@ -55,6 +58,8 @@ private:
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
     /// Whether a higher surface starts just ahead, within a jump above the feet.
     bool higherAhead(PlayScreen* play, float x, float feet) const;
+    /// Whether a weapon pick-up just ahead would fire weaker than the weapon held.
+    bool worseWeaponAhead(PlayScreen* play, float x, float y) const;
     /// Whether a saw or a laser lies just ahead at the height of the soldier's body (feet to head), to jump over.
     bool hazardAhead(PlayScreen* play, float x, float feet, float head) const;
     /// The nearest lifting bridge or spring behind x, within reach of going back.

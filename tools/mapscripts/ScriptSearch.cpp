@@ -9,8 +9,9 @@
 
 namespace {
 
-// Corrections tried before a loss: how many frames before it, and what.
-constexpr long kLeads[] = {4, 8, 12, 18, 24, 30, 40, 50, 60, 75, 90, 120, 150, 180};
+// Corrections tried before a loss: how many frames before it (the first row first; the second only when none of
+// the first keeps the life), and what.
+const std::vector<long> kLeadRows[] = {{8, 18, 30, 50, 90}, {4, 12, 24, 40, 60, 75, 120, 150, 180}};
 const PolicyOverride kActions[] = {{0, 'J', 1},  {0, 'S', 15}, {0, 'S', 40}, {0, 'S', 90},
                                    {0, 'B', 12}, {0, 'B', 30}, {0, 'B', 60}};
 // A correction counts when it keeps the life at least this many frames longer.
@@ -115,26 +116,32 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
                     accepted, lossAt, base.endState.c_str(), base.frames, base.losses.size());
         std::fflush(stdout);
         if (base.losses.size() <= accepted) return false;
-        std::vector<std::vector<PolicyOverride>> sets;
-        for (long lead : kLeads) {
-            if (lossAt - lead < 61) continue;
-            for (PolicyOverride action : kActions) {
-                action.frame = lossAt - lead;
-                std::vector<PolicyOverride> set = overrides;
-                // The newest correction comes first, so it holds where it overlaps an older one.
-                set.insert(set.begin(), action);
-                sets.push_back(set);
+        bool kept = false;
+        for (const std::vector<long>& leads : kLeadRows) {
+            std::vector<std::vector<PolicyOverride>> sets;
+            for (long lead : leads) {
+                if (lossAt - lead < 61) continue;
+                for (PolicyOverride action : kActions) {
+                    action.frame = lossAt - lead;
+                    std::vector<PolicyOverride> set = overrides;
+                    // The newest correction comes first, so it holds where it overlaps an older one.
+                    set.insert(set.begin(), action);
+                    sets.push_back(set);
+                }
+            }
+            const std::vector<TrialResult> results = runAll(sets, accepted + 1);
+            size_t best = results.size();
+            for (size_t i = 0; i < results.size(); ++i) {
+                if (best == results.size() || reach(results[i], accepted) > reach(results[best], accepted)) best = i;
+            }
+            if (best < results.size() && reach(results[best], accepted) >= lossAt + kGain) {
+                overrides = sets[best];
+                base = results[best];
+                kept = true;
+                break;
             }
         }
-        const std::vector<TrialResult> results = runAll(sets, accepted + 1);
-        size_t best = results.size();
-        for (size_t i = 0; i < results.size(); ++i) {
-            if (best == results.size() || reach(results[i], accepted) > reach(results[best], accepted)) best = i;
-        }
-        if (best < results.size() && reach(results[best], accepted) >= lossAt + kGain) {
-            overrides = sets[best];
-            base = results[best];
-        } else {
+        if (!kept) {
             ++accepted;
             base = runAll({overrides}, accepted + 1).front();
         }

@@ -29,17 +29,22 @@ void printTrace(PlayScreen* play, long frame)
     int bossHealth = -1;
     engine::Vec2 boss;
     engine::Size bossSize;
+    engine::Rect outline;
     for (const EnemyModel* e : play->getListBoss()) {
         bossHealth = e->getHealth();
         boss = e->getPosition();
         bossSize = e->getContentSize();
+        outline = ScriptPolicy::hitOutline(play, e);
     }
-    std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d enemies %zu boss %d at %.0f,%.0f size %.0fx%.0f", frame,
+    std::printf("frame %ld x %.0f y %.0f lives %d dead %d zone %d weapon %d enemies %zu boss %d at %.0f,%.0f size %.0fx%.0f outline %.0f..%.0f,%.0f..%.0f", frame,
                 static_cast<double>(p.x), static_cast<double>(p.y), play->getMain()->getHealth(),
-                play->getMain()->isDead() ? 1 : 0, play->getStop().isActive ? 1 : 0, play->getListEnemy().size(),
+                play->getMain()->isDead() ? 1 : 0, play->getStop().isActive ? 1 : 0, play->getMain()->getBulletType(),
+                play->getListEnemy().size(),
                 bossHealth, static_cast<double>(boss.x), static_cast<double>(boss.y),
-                static_cast<double>(bossSize.width), static_cast<double>(bossSize.height));
-    if (std::getenv("XP_BULLETS")) {
+                static_cast<double>(bossSize.width), static_cast<double>(bossSize.height),
+                static_cast<double>(outline.getMinX()), static_cast<double>(outline.getMaxX()),
+                static_cast<double>(outline.getMinY()), static_cast<double>(outline.getMaxY()));
+    {
         for (engine::Node* child : play->getLayerGame()->getChildren()) {
             if (auto* b = dynamic_cast<BulletModel*>(child); b && !b->getIsMain())
                 std::printf(" {b%d %.0f,%.0f %s}", b->getBulletType(), static_cast<double>(b->getPositionX()),
@@ -132,7 +137,7 @@ bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, Tri
             const int now = play->getMain()->getHealth();
             if (lives >= 0 && now < lives) result.losses.push_back(run.frame());
             lives = now;
-            if (trace && run.frame() % (std::getenv("XP_EVERY") ? 1 : 30) == 0) printTrace(play, run.frame());
+            if (trace && run.frame() % mTraceEvery == 0) printTrace(play, run.frame());
         }
         run.afterFrame();
         if (maxLosses > 0 && result.losses.size() >= maxLosses) break;

@@ -33,7 +33,11 @@ public:
     {
     }
 
-    /// `trace` prints the run every 30 frames; `maxLosses` (0: no bound) ends the run at that many lost lives,
+    /// Frames between two lines of a trace (30 unless set).
+    void setTraceEvery(long frames) { mTraceEvery = frames > 0 ? frames : 30; }
+
+    /// `trace` prints the run (the soldier, its weapon, the enemies, the boss and its hit outline, the enemies'
+    /// bullets) every few frames; `maxLosses` (0: no bound) ends the run at that many lost lives,
     /// "cut". False when the engine could not be set up.
     bool run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result, size_t maxLosses = 0);
 
@@ -50,4 +54,5 @@ private:
     std::optional<harness::StoreStart> mStore;
     bool mVideos;
     bool mDodgeEverywhere;
+    long mTraceEvery = 30;
 };

@@ -1,6 +1,6 @@
 // rungun_mapscripts --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] [--stand PX]
 //                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere] [--trace]
-//                   [--assets DIR] --out FILE
+//                   [--trace-every F] [--assets DIR] --out FILE
 // Plays map N headless from the menu with ScriptPolicy and writes the presses it made as a script that
 // ScriptedRun replays to the same run (same seed, same frames). Prints the run's report. --search looks for
 // corrections to the policy until the run is won on the soldier's own lives (see ScriptSearch). A lost life
@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     config.maxFrames = 60 * 60 * 5;
     std::string out;
     bool trace = false;
+    long traceEvery = 30;
     bool search = false;
     int workers = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
     float stand = 550.f;
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
         else if (arg == "--search") search = true;
         else if (arg == "--workers" && more) workers = std::atoi(argv[++i]);
         else if (arg == "--trace") trace = true;
+        else if (arg == "--trace-every" && more) traceEvery = std::atol(argv[++i]);
         else if (arg == "--stand" && more) stand = static_cast<float>(std::atof(argv[++i]));
         else if (arg == "--videos") videos = true;
         else if (arg == "--dodge-everywhere") dodgeEverywhere = true;
@@ -63,7 +65,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] "
                          "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] [--trace] "
-                         "[--assets DIR] --out FILE\n",
+                         "[--trace-every F] [--assets DIR] --out FILE\n",
                          argv[0]);
             return 2;
         }
@@ -89,6 +91,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the search found no won run; the script is the best one tried\n");
     // The script is made by playing once more in this process with what the search settled on.
     TrialRun last = trial;
+    last.setTraceEvery(traceEvery);
     TrialResult result;
     if (!last.run(overrides, trace, result)) return 1;
     std::ofstream file(out);

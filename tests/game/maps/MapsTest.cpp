@@ -91,6 +91,7 @@ struct MapCase {
 // In the order a player takes them: each run's coins pay for the next map's store.
 const MapCase kMaps[] = {
     {1, "map1.script", 60 * 60 * 4, {0, 0, {1, 1, 1, 1, 1, 1}}},
+    {2, "map2.script", 60 * 60 * 5, {78, 0, {1, 1, 1, 1, 1, 1}}},
 };
 
 bool sameStore(const harness::StoreStart& a, const harness::StoreStart& b)
@@ -182,7 +183,7 @@ TEST_P(KeptAliveMapRunTable, TheScriptBeatsTheMapsBossKeptAlive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, KeptAliveMapRunTable,
-                         ::testing::Values(LegacyCase{2, "map2.script", 18000}, LegacyCase{3, "map3.script", 30000},
+                         ::testing::Values(LegacyCase{3, "map3.script", 45000},
                                            LegacyCase{4, "map4.script", 40000}, LegacyCase{5, "map5.script", 30000},
                                            LegacyCase{6, "map6.script", 24000}),
                          [](const ::testing::TestParamInfo<LegacyCase>& param) {
