@@ -45,6 +45,8 @@ constexpr float kFerryRange = 900.f;
 constexpr long kStuckFrames = 240;
 // A lift this far behind is gone back for, world-layer pixels.
 constexpr float kLiftRange = 500.f;
+// How much nearer than its stand a boss may come before the soldier steps back, world-layer px.
+constexpr float kBossRoom = 150.f;
 // A higher surface whose left edge lies this far ahead (world-layer px), at most this much above the feet, is
 // jumped onto on the way to the boss.
 constexpr float kClimbFrom = 20.f;
@@ -472,7 +474,10 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         wantRight = false;
     } else if (boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f) {
         const bool close = boss->getPositionX() - p.x < mBossStand;
-        wantLeft = false;
+        // A boss that walks toward the soldier is given room: it steps back while the boss is much nearer
+        // than where it stands.
+        const bool crowded = boss->getPositionX() - p.x < mBossStand - kBossRoom;
+        wantLeft = crowded && groundAhead(play, p.x, p.y, -kLookAhead, nullptr);
         wantRight = !close;
         // Higher ground on the way to the boss is climbed: a perch whose shots cross a hit outline that stands
         // above a shot from the floor.

@@ -28,9 +28,13 @@ struct PolicyOverride {
 };
 
 /// A simple player for generating map scripts: walks right with auto-shoot on, jumps where the ground ahead
-/// ends or the soldier stops moving (a wall or a step), turns to face enemies behind it while a battle zone
-/// holds the camera, and hops in front of a boss so the shots cross its outline above its solid part. It
-/// only reads the run's state; every decision is returned as button presses and releases.
+/// ends, the soldier stops moving (a wall or a step), a saw or laser lies just ahead or a weapon that fires weaker
+/// than its own would be picked up; goes back to a lift or spring it missed; turns to face enemies behind it while
+/// a battle zone holds the camera. In front of a boss it climbs onto higher ground on the way, stands, and hops
+/// when its standing shot passes under the boss's hit outline, staying down from a little before each attack to
+/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside. It answers the lose
+/// dialog with a video continue while one is left (when the Java side runs), else a bought one, else the way
+/// back. It only reads the run's state; every decision is returned as button presses and releases.
 class ScriptPolicy {
 public:
     /// `bossStand`: how far before a boss's centre the soldier stops and hops, world-layer pixels.

@@ -83,8 +83,9 @@ struct MapCase {
     int map;
     const char* script;
     long maxFrames;
-    /// The store the run starts with. Map 1's is a new player's; each other map's is what the coins left at the
-    /// end of the map before (its run's last balance) buy at the upgrade screen's prices, plus what is left over.
+    /// The store the run starts with. Map 1's is a new player's; each other map's holds upgrades and coins that
+    /// the balance the run of the map before ends with pays for at the upgrade screen's prices (a store may keep
+    /// fewer coins than were left: a player may have spent them elsewhere).
     harness::StoreStart store;
 };
 
