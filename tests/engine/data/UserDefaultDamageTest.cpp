@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "UserDefaultFixture.h"
+#include "TestEnv.h"
+#include "engine/base/Clock.h"
 #include "engine/base/LogCapture.h"
 
 using engine::UserDefault;
@@ -198,21 +202,25 @@ void PrintTo(const WalDamage& c, std::ostream* os) { *os << c.name; }
 
 class UserDefaultWalDamage : public UserDefaultDamageTest, public ::testing::WithParamInterface<WalDamage> {};
 
-TEST_P(UserDefaultWalDamage, IsLoggedAndKeptNotSilentlyDropped)
+// A process that ends without closing leaves its recent writes in the log only; returns the log's bytes.
+std::string writeAndLeave(const std::string& path)
 {
-    // A process that ends without closing leaves its recent writes in the log only.
     UserDefault::purgeForTests();
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         UserDefault* ud = UserDefault::getInstance();
         for (int i = 0; i < 20; ++i) ud->setStringForKey("k" + std::to_string(i), newValue(i));
         _exit(0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return readFile(path + "-wal");
+}
+
+TEST_P(UserDefaultWalDamage, IsLoggedAndKeptNotSilentlyDropped)
+{
     const std::string walPath = _path + "-wal";
-    std::string wal = readFile(walPath);
+    std::string wal = writeAndLeave(_path);
     ASSERT_GT(wal.size(), 32u + 10 * (24 + kPage)) << "the writes are in the log";
     GetParam().damage(&wal);
     writeFile(walPath, wal);
@@ -233,9 +241,119 @@ INSTANTIATE_TEST_SUITE_P(Table, UserDefaultWalDamage,
     ::testing::Values(
         WalDamage{"garbled_frame", "frame 6 is garbled", true,
             [](std::string* wal) { wal->replace(32 + 5 * (24 + kPage) + 24 + 100, 64, std::string(64, 'Z')); }},
-        WalDamage{"cut_short", "cut short", true, [](std::string* wal) { wal->resize(32 + 8 * (24 + kPage) + 1000); }},
         WalDamage{"bad_header", "not a write-ahead log header", false,
             [](std::string* wal) { wal->replace(0, 4, "JUNK"); }}),
     [](const ::testing::TestParamInfo<WalDamage>& tc) { return std::string(tc.param.name); });
+
+TEST_F(UserDefaultDamageTest, RepeatedLogDamageKeepsOnlyTheNewestCopies)
+{
+    // A store moved aside earlier (a main file with its log) is not a log copy and stays.
+    writeFile(_path + ".broken-5-wal", "log of a store moved aside");
+    writeFile(_path + ".broken-5", "store moved aside");
+    int64_t now = 1700000000000;
+    engine::Clock::setSource([&now] { return now; });
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        now += 1000;
+        std::string wal = writeAndLeave(_path);
+        ASSERT_GT(wal.size(), 32u + 10 * (24 + kPage));
+        wal.replace(32 + 5 * (24 + kPage) + 24 + 100, 64, std::string(64, 'Z'));
+        writeFile(_path + "-wal", wal);
+        engine::LogCapture log;
+        EXPECT_EQ(_ud->getStringForKey("k0", ""), newValue(0));
+        EXPECT_TRUE(log.contains("is damaged: frame 6 is garbled"));
+        _ud->closeStore(); // the next round starts from an empty log
+    }
+    engine::Clock::setSource(nullptr);
+    std::vector<std::string> copies;
+    for (const std::string& name : dirEntries()) {
+        if (name.rfind("UserDefault.sqlite.broken-17", 0) == 0) copies.push_back(name);
+    }
+    std::sort(copies.begin(), copies.end());
+    const std::vector<std::string> newest = {"UserDefault.sqlite.broken-1700000003000-wal",
+        "UserDefault.sqlite.broken-1700000004000-wal", "UserDefault.sqlite.broken-1700000005000-wal"};
+    EXPECT_EQ(copies, newest);
+    EXPECT_EQ(readFile(_path + ".broken-5-wal"), "log of a store moved aside");
+    EXPECT_EQ(readFile(_path + ".broken-5"), "store moved aside");
+}
+
+// A kill in the middle of a commit leaves a log that ends inside the frame being written: SQLite drops that
+// commit by design (it never returned), so nothing acknowledged is lost and there is nothing to alarm about.
+class UserDefaultCutLog : public UserDefaultDamageTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(UserDefaultCutLog, IsTheTraceOfAKillMidCommitNotDamage)
+{
+    std::string wal = writeAndLeave(_path);
+    ASSERT_GT(wal.size(), 32u + 10 * (24 + kPage));
+    wal.resize(32 + 8 * (24 + kPage) + GetParam());
+    writeFile(_path + "-wal", wal);
+
+    engine::LogCapture log;
+    EXPECT_EQ(_ud->getStringForKey("k0", ""), newValue(0)) << "the whole frames count";
+    EXPECT_TRUE(log.contains("write-ahead log of '" + _path + "' ends inside frame 9"));
+    for (const engine::LogCapture::Line& line : log.lines()) {
+        EXPECT_LT(static_cast<int>(line.level), static_cast<int>(engine::LogLevel::Warn)) << line.message;
+    }
+    EXPECT_EQ(countBroken(""), 0) << "no copy is kept: " << testing::PrintToString(dirEntries());
+}
+
+// Cut inside the frame's header, inside its page, one byte short of its end.
+INSTANTIATE_TEST_SUITE_P(Offsets, UserDefaultCutLog, ::testing::Values(size_t{10}, size_t{1000}, 24 + kPage - 1));
+
+// The backup is no older than the main file, also after the checkpoints the store makes on its own; so damage to
+// the first page (the file's header) or the second (the root of the table), which leaves nothing readable,
+// costs at most the commits since the last checkpoint.
+class UserDefaultPageDamage : public UserDefaultDamageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UserDefaultPageDamage, CoinsComeBackAtLeastAsNewAsTheLastCheckpoint)
+{
+    // Enough rows that the table's root is an inner page that coin updates do not touch.
+    for (int i = 0; i < kRows; ++i) _ud->setStringForKey("old_" + std::to_string(i), oldValue(i));
+    _ud->setIntegerForKey("key_save_coin", 100);
+    _ud->closeStore(); // the backup holds 100
+    // 1,500 commits, more log pages than one automatic checkpoint's threshold, then a kill (no close).
+    UserDefault::purgeForTests();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        UserDefault* ud = UserDefault::getInstance();
+        for (int coins = 101; coins <= 1600; ++coins) ud->setIntegerForKey("key_save_coin", coins);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // What the main file alone holds is what the last checkpoint put there.
+    const std::string alone = testenv::makeTempDir("page_damage_alone") + "main.sqlite";
+    writeFile(alone, readFile(_path));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(alone.c_str(), &db), SQLITE_OK);
+    int checkpointed = -1;
+    sqlite3_exec(db, "SELECT value FROM data WHERE key = 'key_save_coin'",
+        [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &checkpointed, nullptr);
+    sqlite3_close(db);
+    ASSERT_GT(checkpointed, 100) << "a checkpoint ran after the last backup by closeStore";
+
+    std::string bytes = readFile(_path);
+    const size_t page = static_cast<size_t>(GetParam() - 1) * kPage;
+    ASSERT_GE(bytes.size(), page + kPage);
+    bytes.replace(page, kPage, std::string(kPage, '\xA5'));
+    writeFile(_path, bytes);
+
+    engine::LogCapture log;
+    const int coins = _ud->getIntegerForKey("key_save_coin", -1);
+    EXPECT_TRUE(log.contains("moved unusable")) << "the damage was found";
+    EXPECT_GE(coins, checkpointed) << "the coins rolled back past the last checkpoint";
+    EXPECT_LE(coins, 1600);
+    EXPECT_EQ(countPresent("old_", oldValue), kRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UserDefaultPageDamage, ::testing::Values(1, 2),
+    [](const ::testing::TestParamInfo<int>& tc) { return "page" + std::to_string(tc.param); });
 
 } // namespace
