@@ -215,6 +215,8 @@ bool UserDefault::openAndCheck(const std::string& path, sqlite3** out, int* fail
         sqlite3_extended_result_codes(db, 1);
         // The store checkpoints itself (checkpointIfDue, checkpoint, closeStore) and refreshes the backup each
         // time; a checkpoint made by SQLite on its own, at a commit or at close, would leave the backup older.
+        // The hook replaces SQLite's automatic checkpoint and only counts the log's pages.
+        sqlite3_wal_hook(db, &UserDefault::onLogCommitted, this);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // WAL + FULL: each commit is fsynced into the log before sqlite3_step returns.
         rc = userdefault::exec(db, "PRAGMA journal_mode=WAL", path, retry);
@@ -240,8 +242,6 @@ bool UserDefault::openAndCheck(const std::string& path, sqlite3** out, int* fail
     *failure = static_cast<int>(classify(rc));
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, _busyTimeoutMs);
-        // Replaces SQLite's automatic checkpoint: only counts the log's pages.
-        sqlite3_wal_hook(db, &UserDefault::onLogCommitted, this);
         *out = db;
         return true;
     }
