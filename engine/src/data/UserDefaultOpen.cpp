@@ -178,8 +178,8 @@ bool UserDefault::isAvailable()
     std::unique_lock<std::mutex> lock = lockForCall();
     if (_txDepth > 0) return _db != nullptr;
     const std::string path = getFilePath();
-    if (path != _lockedPath || (_db && _openPath == path)) return ensureOpen();
-    close();
+    if (path != _lockedPath) return ensureOpen();
+    close(); // a connection left on another path
     return openAt(path, true);
 }
 
@@ -257,25 +257,29 @@ bool UserDefault::openAt(const std::string& path, bool retry)
         ENGINE_LOGE(kTag, "'%s' is a directory, not a store", path.c_str());
         failure = static_cast<int>(Failure::Corrupt);
     } else {
-        // A retry looks at the log once it has the store (below), not on every attempt while it is locked.
+        // Looked at before the first wait only: a retry comes every second while the store is locked.
         if (!retry) checkWal(path);
         const int attempts = retry ? 1 : _busyAttempts;
         for (int attempt = 1; attempt <= attempts; ++attempt) {
             if (openAndCheck(path, &db, &failure, retry)) break;
-            if (failure != static_cast<int>(Failure::Busy) || retry) break;
+            if (failure != static_cast<int>(Failure::Busy)) break;
             ENGINE_LOGW(kTag, "'%s' is locked by another connection; waiting again (%d of %d)", path.c_str(),
                 attempt, attempts);
         }
     }
-    switch (static_cast<Failure>(failure)) {
-    case Failure::None: break;
-    case Failure::Busy:
+    if (failure == static_cast<int>(Failure::Busy)) {
         if (!retry) {
             ENGINE_LOGE(kTag, "'%s' stays locked by another connection: the store is unavailable until it is free "
                               "again, nothing was discarded", path.c_str());
         }
         _lockedPath = path;
         return false;
+    }
+    if (retry) ENGINE_LOGI(kTag, "'%s' is free again", path.c_str());
+    _lockedPath.clear();
+    switch (static_cast<Failure>(failure)) {
+    case Failure::None:
+    case Failure::Busy: break;
     case Failure::Other:
         ENGINE_LOGE(kTag, "'%s' cannot be used; it is left as it is", path.c_str());
         _failedPath = path;
@@ -283,7 +287,6 @@ bool UserDefault::openAt(const std::string& path, bool retry)
     case Failure::Corrupt: {
         const std::string broken = moveAside(path);
         ENGINE_LOGW(kTag, "starting a fresh store at '%s'", path.c_str());
-        _lockedPath.clear();
         if (!openAndCheck(path, &db, &failure, false)) {
             _failedPath = path;
             return false;
@@ -296,11 +299,6 @@ bool UserDefault::openAt(const std::string& path, bool retry)
         return true;
     }
     }
-    if (retry) {
-        ENGINE_LOGI(kTag, "'%s' is free again", path.c_str());
-        checkWal(path);
-    }
-    _lockedPath.clear();
     _db = db;
     _openPath = path;
     loadRestored();

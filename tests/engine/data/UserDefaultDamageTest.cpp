@@ -303,21 +303,30 @@ INSTANTIATE_TEST_SUITE_P(Offsets, UserDefaultCutLog, ::testing::Values(size_t{10
 // The backup is no older than the main file, also after the checkpoints the store makes on its own; so damage to
 // the first page (the file's header) or the second (the root of the table), which leaves nothing readable,
 // costs at most the commits since the last checkpoint.
-class UserDefaultPageDamage : public UserDefaultDamageTest, public ::testing::WithParamInterface<int> {};
+struct PageDamage {
+    int page;
+    bool closed; // the writer closed the store (as a change of writable path does) rather than being killed
+};
+
+void PrintTo(const PageDamage& c, std::ostream* os) { *os << "page " << c.page << (c.closed ? ", closed" : ", killed"); }
+
+class UserDefaultPageDamage : public UserDefaultDamageTest, public ::testing::WithParamInterface<PageDamage> {};
 
 TEST_P(UserDefaultPageDamage, CoinsComeBackAtLeastAsNewAsTheLastCheckpoint)
 {
+    const PageDamage& c = GetParam();
     // Enough rows that the table's root is an inner page that coin updates do not touch.
     for (int i = 0; i < kRows; ++i) _ud->setStringForKey("old_" + std::to_string(i), oldValue(i));
     _ud->setIntegerForKey("key_save_coin", 100);
     _ud->closeStore(); // the backup holds 100
-    // 1,500 commits, more log pages than one automatic checkpoint's threshold, then a kill (no close).
+    // 1,500 commits, more log pages than one automatic checkpoint's threshold, then a kill or a close.
     UserDefault::purgeForTests();
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         UserDefault* ud = UserDefault::getInstance();
         for (int coins = 101; coins <= 1600; ++coins) ud->setIntegerForKey("key_save_coin", coins);
+        if (c.closed) UserDefault::purgeForTests();
         _exit(0);
     }
     int status = 0;
@@ -340,7 +349,7 @@ TEST_P(UserDefaultPageDamage, CoinsComeBackAtLeastAsNewAsTheLastCheckpoint)
     ASSERT_GT(checkpointed, 100) << "a checkpoint ran after the last backup by closeStore";
 
     std::string bytes = readFile(_path);
-    const size_t page = static_cast<size_t>(GetParam() - 1) * kPage;
+    const size_t page = static_cast<size_t>(c.page - 1) * kPage;
     ASSERT_GE(bytes.size(), page + kPage);
     bytes.replace(page, kPage, std::string(kPage, '\xA5'));
     writeFile(_path, bytes);
@@ -353,7 +362,10 @@ TEST_P(UserDefaultPageDamage, CoinsComeBackAtLeastAsNewAsTheLastCheckpoint)
     EXPECT_EQ(countPresent("old_", oldValue), kRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, UserDefaultPageDamage, ::testing::Values(1, 2),
-    [](const ::testing::TestParamInfo<int>& tc) { return "page" + std::to_string(tc.param); });
+INSTANTIATE_TEST_SUITE_P(Pages, UserDefaultPageDamage,
+    ::testing::Values(PageDamage{1, false}, PageDamage{2, false}, PageDamage{1, true}, PageDamage{2, true}),
+    [](const ::testing::TestParamInfo<PageDamage>& tc) {
+        return "page" + std::to_string(tc.param.page) + (tc.param.closed ? "_after_a_close" : "_after_a_kill");
+    });
 
 } // namespace
