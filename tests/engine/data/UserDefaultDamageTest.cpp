@@ -279,26 +279,76 @@ TEST_F(UserDefaultDamageTest, RepeatedLogDamageKeepsOnlyTheNewestCopies)
 
 // A kill in the middle of a commit leaves a log that ends inside the frame being written: SQLite drops that
 // commit by design (it never returned), so nothing acknowledged is lost and there is nothing to alarm about.
-class UserDefaultCutLog : public UserDefaultDamageTest, public ::testing::WithParamInterface<size_t> {};
+struct LogEnd {
+    const char* name;
+    size_t intoFrame9; // bytes of frame 9 left after 8 whole frames
+    bool cut;
+};
 
-TEST_P(UserDefaultCutLog, IsTheTraceOfAKillMidCommitNotDamage)
+void PrintTo(const LogEnd& c, std::ostream* os) { *os << c.name; }
+
+class UserDefaultLogEnd : public UserDefaultDamageTest, public ::testing::WithParamInterface<LogEnd> {
+protected:
+    // No alarm: nothing at warning level or above, and no copy beside the store.
+    void expectQuiet(const engine::LogCapture& log)
+    {
+        for (const engine::LogCapture::Line& line : log.lines()) {
+            EXPECT_LT(static_cast<int>(line.level), static_cast<int>(engine::LogLevel::Warn)) << line.message;
+        }
+        EXPECT_EQ(countBroken(""), 0) << "no copy is kept: " << testing::PrintToString(dirEntries());
+    }
+};
+
+TEST_P(UserDefaultLogEnd, IsTheTraceOfAKillMidCommitNotDamage)
 {
+    const LogEnd& c = GetParam();
     std::string wal = writeAndLeave(_path);
     ASSERT_GT(wal.size(), 32u + 10 * (24 + kPage));
-    wal.resize(32 + 8 * (24 + kPage) + GetParam());
+    wal.resize(32 + 8 * (24 + kPage) + c.intoFrame9);
     writeFile(_path + "-wal", wal);
 
     engine::LogCapture log;
     EXPECT_EQ(_ud->getStringForKey("k0", ""), newValue(0)) << "the whole frames count";
-    EXPECT_TRUE(log.contains("write-ahead log of '" + _path + "' ends inside frame 9"));
-    for (const engine::LogCapture::Line& line : log.lines()) {
-        EXPECT_LT(static_cast<int>(line.level), static_cast<int>(engine::LogLevel::Warn)) << line.message;
+    EXPECT_EQ(log.contains("ends inside"), c.cut);
+    if (c.cut) {
+        EXPECT_TRUE(log.contains("write-ahead log of '" + _path + "' ends inside frame 9"));
     }
-    EXPECT_EQ(countBroken(""), 0) << "no copy is kept: " << testing::PrintToString(dirEntries());
+    expectQuiet(log);
 }
 
-// Cut inside the frame's header, inside its page, one byte short of its end.
-INSTANTIATE_TEST_SUITE_P(Offsets, UserDefaultCutLog, ::testing::Values(size_t{10}, size_t{1000}, 24 + kPage - 1));
+INSTANTIATE_TEST_SUITE_P(Table, UserDefaultLogEnd,
+    ::testing::Values(LogEnd{"whole_frames", 0, false}, LogEnd{"cut_in_the_frame_header", 10, true},
+        LogEnd{"cut_in_the_page", 1000, true}, LogEnd{"one_byte_short", 24 + kPage - 1, true}),
+    [](const ::testing::TestParamInfo<LogEnd>& tc) { return std::string(tc.param.name); });
+
+// Another connection's checkpoint lets the next commit start the log again from its first frame, over frames of
+// the older generation that stay behind it: SQLite ignores those by their salts, and so does the check.
+TEST_F(UserDefaultLogEnd, ALogStartedAgainOverOlderFramesIsNoDamage)
+{
+    UserDefault::purgeForTests();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        UserDefault* ud = UserDefault::getInstance();
+        for (int i = 0; i < 20; ++i) ud->setStringForKey("k" + std::to_string(i), newValue(i));
+        sqlite3* other = nullptr;
+        if (sqlite3_open(ud->getFilePath().c_str(), &other) != SQLITE_OK) _exit(2);
+        if (sqlite3_exec(other, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
+        sqlite3_close(other);
+        ud->setStringForKey("after", "restarted");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(readFile(_path + "-wal").size(), 32u + 10 * (24 + kPage)) << "older frames stay behind the new ones";
+
+    engine::LogCapture log;
+    EXPECT_EQ(_ud->getStringForKey("after", ""), "restarted");
+    EXPECT_EQ(_ud->getStringForKey("k19", ""), newValue(19));
+    EXPECT_FALSE(log.contains("ends inside"));
+    expectQuiet(log);
+}
 
 // The backup is no older than the main file, also after the checkpoints the store makes on its own; so damage to
 // the first page (the file's header) or the second (the root of the table), which leaves nothing readable,
