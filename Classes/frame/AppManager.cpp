@@ -82,7 +82,8 @@ void AppManager::startApp()
     // Waits when another process holds the store; past the wait the reads below give their defaults at once.
     mStoreSynced = store()->isAvailable();
     mSoundChosen = false;
-    mLastToast = nullptr;
+    mKeptToastPause = 0.f;
+    mRefusedToastPause = 0.f;
     unschedule(kStorePoll);
     mMaxLevel = store()->getIntegerForKey(kKeyMaxLevel, kDefaultMaxLevel);
     mLevel = 1;
@@ -102,7 +103,7 @@ void AppManager::startApp()
     if (!mStoreSynced) {
         ENGINE_LOGW(kTag, "the store does not answer: coins and maps won are kept until it does");
         schedule([this](float dt) { pollStore(dt); }, 1.f, kStorePoll);
-        tellStoreWaiting(kToastKept);
+        tellStoreWaiting(false);
     }
 }
 
@@ -114,7 +115,8 @@ bool AppManager::storeAnswers()
 
 void AppManager::pollStore(float dt)
 {
-    mToastPause -= dt;
+    mKeptToastPause -= dt;
+    mRefusedToastPause -= dt;
     if (store()->isAvailable()) syncWithStore();
 }
 
@@ -146,12 +148,12 @@ void AppManager::syncWithStore()
         mMaxLevel);
 }
 
-void AppManager::tellStoreWaiting(const char* text)
+void AppManager::tellStoreWaiting(bool refused)
 {
-    if (text == mLastToast && mToastPause > 0.f) return;
-    mLastToast = text;
-    mToastPause = kToastRepeatSeconds;
-    Toast::show(this, text, kToastSeconds);
+    float& pause = refused ? mRefusedToastPause : mKeptToastPause;
+    if (pause > 0.f) return;
+    pause = kToastRepeatSeconds;
+    Toast::show(this, refused ? kToastRefused : kToastKept, kToastSeconds);
 }
 
 void AppManager::readDeviceId() { mDeviceId = DeviceHelper::getDeviceId(); }
@@ -183,7 +185,7 @@ void AppManager::addCoin(int n)
     if (synced)
         store()->setIntegerForKey(kKeyCoin, mCoin);
     else
-        tellStoreWaiting(kToastKept);
+        tellStoreWaiting(false);
 }
 
 void AppManager::completeLevel()
@@ -194,7 +196,7 @@ void AppManager::completeLevel()
     if (synced)
         store()->setIntegerForKey(kKeyMaxLevel, mMaxLevel);
     else
-        tellStoreWaiting(kToastKept);
+        tellStoreWaiting(false);
 }
 
 int AppManager::getBonusHealth() { return store()->getIntegerForKey(kKeyHealth, 0); }
@@ -202,7 +204,7 @@ int AppManager::getBonusHealth() { return store()->getIntegerForKey(kKeyHealth, 
 void AppManager::setBonusHealth(int n)
 {
     // Built from a read that gave the default while the store did not answer: never written over the saved value.
-    if (!storeAnswers()) return tellStoreWaiting(kToastRefused);
+    if (!storeAnswers()) return tellStoreWaiting(true);
     store()->setIntegerForKey(kKeyHealth, n);
 }
 
@@ -213,7 +215,7 @@ int AppManager::getLVBullet(int type)
 
 void AppManager::setLVBullet(int level, int type)
 {
-    if (!storeAnswers()) return tellStoreWaiting(kToastRefused);
+    if (!storeAnswers()) return tellStoreWaiting(true);
     store()->setIntegerForKey(engine::StringUtils::format("key_save_bullet%d", type), level);
 }
 
@@ -227,7 +229,7 @@ void AppManager::setSoundOn_Off(bool flagOnly)
             store()->setBoolForKey(kKeySound, false);
         } else {
             mSoundChosen = true;
-            tellStoreWaiting(kToastKept);
+            tellStoreWaiting(false);
         }
         return;
     }
@@ -243,7 +245,7 @@ void AppManager::setSoundOn_Off(bool flagOnly)
         store()->setBoolForKey(kKeySound, true);
     } else {
         mSoundChosen = true;
-        tellStoreWaiting(kToastKept);
+        tellStoreWaiting(false);
     }
 }
 
@@ -282,7 +284,7 @@ void AppManager::setValueM(float volume, bool noSave)
         if (storeAnswers())
             store()->setFloatForKey(kKeyMusicVolume, volume);
         else
-            tellStoreWaiting(kToastRefused);
+            tellStoreWaiting(true);
     }
     setValueMusic(volume);
 }
@@ -293,7 +295,7 @@ void AppManager::setValueE(float volume)
     if (storeAnswers())
         store()->setFloatForKey(kKeyEffectVolume, volume);
     else
-        tellStoreWaiting(kToastRefused);
+        tellStoreWaiting(true);
     setValueEff(volume);
 }
 

@@ -108,7 +108,8 @@ private:
     /// Reads the saved values again and saves what was kept meanwhile on top of them.
     void syncWithStore();
     void pollStore(float dt);
-    void tellStoreWaiting(const char* text);
+    /// A toast: progress kept for later, or a write refused; each told at most once in 30 s.
+    void tellStoreWaiting(bool refused);
 
     static AppManager* instance;
 
@@ -127,8 +128,8 @@ private:
     /// While not synced, mCoin counts from 0 and mMaxLevel from 1: what was earned and won since the launch.
     bool mStoreSynced = true;
     bool mSoundChosen = false; // the switch was moved while not synced: that choice is saved
-    const char* mLastToast = nullptr;
-    float mToastPause = 0.f; // seconds before the same toast may show again
+    float mKeptToastPause = 0.f; // seconds before each toast may show again
+    float mRefusedToastPause = 0.f;
     /// Sound id of the music asked for last (-1: none), and whether any music has been started, so turning
     /// the sound on after a silent launch starts the music instead of resuming nothing.
     int mLastMusicId = -1;

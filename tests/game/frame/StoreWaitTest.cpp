@@ -122,13 +122,19 @@ void winMapOne(AppManager* app)
     app->addCoin(7);
 }
 void switchSoundOff(AppManager* app) { app->setSoundOn_Off(false); }
+void switchSoundOffAndOn(AppManager* app)
+{
+    app->setSoundOn_Off(false);
+    app->setSoundOn_Off(false);
+}
 void nothing(AppManager*) {}
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreWaitTest,
     ::testing::Values(WaitCase{"a_saved_game_with_six_maps", {12345, 6, false}, earnAndWinMapOne, earnFive,
                           {12345 + 68 + 5, 6, false}},
         WaitCase{"the_highest_map_won", {40, 1, true}, winMapOne, nothing, {47, 2, true}},
-        WaitCase{"the_sound_switched_off", {100, 3, true}, switchSoundOff, nothing, {100, 3, false}}),
+        WaitCase{"the_sound_switched_off", {100, 3, true}, switchSoundOff, nothing, {100, 3, false}},
+        WaitCase{"the_sound_switched_off_and_on", {100, 3, false}, switchSoundOffAndOn, nothing, {100, 3, true}}),
     [](const ::testing::TestParamInfo<WaitCase>& tc) { return std::string(tc.param.name); });
 
 } // namespace
@@ -156,8 +162,34 @@ TEST_F(StoreWaitTest, AStoreOpenedByAnotherCallerIsSyncedBeforeTheFirstWrite)
     }
     EXPECT_TRUE(app_->isStoreSynced());
     EXPECT_EQ(app_->getCoin(), 12345 + 68 + 500);
+    EXPECT_TRUE(app_->soundIsPlay()) << "no saved switch means on";
     UserDefault::purgeForTests();
     EXPECT_EQ(store->getIntegerForKey(kCoin, -1), 12345 + 68 + 500);
+}
+
+// A run picks up coins all the time: the player is told once, not at every coin, and again after a while.
+TEST_F(StoreWaitTest, TheToastIsNotRepeatedAtEveryWrite)
+{
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(kCoin, 1);
+    UserDefault::purgeForTests();
+    std::string error;
+    ASSERT_TRUE(locker_.hold(store->getFilePath(), &error)) << error;
+    app_->startApp();
+    ASSERT_TRUE(Toast::mIsShowing);
+    for (int coin = 0; coin < 20; ++coin) app_->addCoin(1);
+    app_->setLevel(1);
+    app_->completeLevel();
+    EXPECT_EQ(Toast::mListWait4Show.size(), 0u) << "the same news again at once";
+    app_->setLVBullet(2, 0);
+    app_->setLVBullet(3, 0);
+    EXPECT_EQ(Toast::mListWait4Show.size(), 1u) << "a refused write is other news, told once";
+    step(60 * 20);
+    app_->addCoin(1);
+    EXPECT_FALSE(Toast::mIsShowing) << "20 s later: still within the pause";
+    step(60 * 11);
+    app_->addCoin(1);
+    EXPECT_TRUE(Toast::mIsShowing) << "told again after 30 s";
 }
 
 } // namespace
