@@ -31,8 +31,10 @@ const char* const kKeyEffectVolume = "veffapp";
 
 const char* const kTag = "AppManager";
 const char* const kStorePoll = "store-poll";
-const char* const kToastKept = "Your saved game cannot be reached yet. New coins and maps are kept and saved when it can.";
-const char* const kToastRefused = "Your saved game cannot be reached yet, so this change cannot be saved. Try again later.";
+const char* const kToastKept =
+    "Your saved game cannot be reached yet. New coins and maps are kept and saved when it can.";
+const char* const kToastRefused =
+    "Your saved game cannot be reached yet, so this change cannot be saved. Try again later.";
 constexpr float kToastSeconds = 3.f;
 constexpr float kToastRepeatSeconds = 30.f;
 constexpr int kDefaultMaxLevel = 1;

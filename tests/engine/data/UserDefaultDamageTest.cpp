@@ -358,7 +358,10 @@ struct PageDamage {
     bool closed; // the writer closed the store (as a change of writable path does) rather than being killed
 };
 
-void PrintTo(const PageDamage& c, std::ostream* os) { *os << "page " << c.page << (c.closed ? ", closed" : ", killed"); }
+void PrintTo(const PageDamage& c, std::ostream* os)
+{
+    *os << "page " << c.page << (c.closed ? ", closed" : ", killed");
+}
 
 class UserDefaultPageDamage : public UserDefaultDamageTest, public ::testing::WithParamInterface<PageDamage> {};
 
