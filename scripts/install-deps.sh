@@ -9,7 +9,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-mixer-dev libx11-dev
     libegl-dev libgles-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
     libchipmunk-dev
-    libfreetype-dev fonts-dejavu-core fonts-liberation2
+    libfreetype-dev fonts-dejavu-core fonts-liberation2 fonts-open-sans
     libstb-dev libpng-dev libjpeg62-turbo-dev
     clang libclang-rt-dev
     libcurl4-openssl-dev
