@@ -91,12 +91,12 @@ Canvas paintGeneric(const ImageSpec& item)
                          Paint::vertical(shade(item.color, 1.2f), shade(item.color, 0.85f), 0.f, static_cast<float>(h)));
         return c;
     }
-    case Style::Round: {
+    case Style::Round: { // the effects left to this painter: a glowing orb of the picture's colour
         Canvas c(w, h);
         const float cx = static_cast<float>(w) / 2.f, cy = static_cast<float>(h) / 2.f;
-        shape::ellipse(c, cx, cy, cx - 1.f, cy - 1.f, Paint::flat(shade(item.color, 0.6f)));
-        shape::ellipse(c, cx, cy, cx - 4.f, cy - 4.f,
-                       Paint::vertical(shade(item.color, 1.2f), shade(item.color, 0.85f), 0.f, static_cast<float>(h)));
+        shape::glow(c, cx, cy, cx, cy, withAlpha(item.color, 230));
+        shape::ellipse(c, cx, cy, cx * 0.5f, cy * 0.5f, Paint::flat(withAlpha(shade(item.color, 1.3f), 220)));
+        shape::glow(c, cx, cy, cx * 0.45f, cy * 0.45f, Rgba{255, 255, 255, 230});
         return c;
     }
     case Style::Panel: {

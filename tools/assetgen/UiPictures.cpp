@@ -401,6 +401,14 @@ std::optional<Canvas> paintUiPicture(const ImageSpec& item)
         ui::coin(c, fw(item) / 2.f, fh(item) / 2.f, fw(item) / 2.f - 1.f);
         return c;
     }
+    case 76: {
+        Canvas c(item.width, item.height);
+        shape::star(c, fw(item) / 2.f, fh(item) / 2.f + 1.f, fw(item) / 2.f - 1.f, fw(item) * 0.22f, 5,
+                    Paint::flat(kGoldDark));
+        shape::star(c, fw(item) / 2.f, fh(item) / 2.f + 1.f, fw(item) / 2.f - 4.f, fw(item) * 0.17f, 5,
+                    Paint::vertical(Rgba{255, 240, 150, 255}, kGold, 0.f, fh(item)));
+        return c;
+    }
     case 80: case 84: {
         Canvas c(item.width, item.height);
         ui::heart(c, fw(item) / 2.f, fh(item) / 2.f + 2.f, fw(item) - 2.f, kRed);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <iterator>
 #include <string>
@@ -14,8 +15,11 @@
 #include "FileSandbox.h"
 #include "ScreenGallery.h"
 #include "SharedGLView.h"
+#include "TestEnv.h"
 #include "engine/base/Rect.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/scene/Label.h"
@@ -27,6 +31,8 @@
 #include "engine/ui/TableViewCell.h"
 #include "frame/AppManager.h"
 #include "frame/BaseDialog.h"
+#include "services/ImageLoader.h"
+#include "services/ManagerImageLoader.h"
 
 using engine::Label;
 using engine::Node;
@@ -303,10 +309,14 @@ protected:
         progress.maxLevel = 4;
         progress.bonusLives = 3;
         progress.weaponLevels = {{4, 2, 3, 1, 1, 4}};
-        // Pictures from a port nothing listens on: the cells show their names without pictures.
-        progress.moreGames = "Tank Battle Heroes,market://a,http://127.0.0.1:9/a.png;Zombie Sniper Squad,market://b,"
-                             "http://127.0.0.1:9/b.png;Sky Force Reloaded,market://c,http://127.0.0.1:9/c.png";
+        progress.moreGames = "Tank Battle Heroes,market://a,http://127.0.0.1/a.png;Zombie Sniper Squad,market://b,"
+                             "http://127.0.0.1/b.png;Sky Force Reloaded,market://c,http://127.0.0.1/c.png";
         harness::ScreenGallery::saveProgress(progress);
+        // The promoted games' pictures are in the picture cache already: the strip downloads nothing.
+        for (const char* url : {"http://127.0.0.1/a.png", "http://127.0.0.1/b.png", "http://127.0.0.1/c.png"})
+            std::filesystem::copy_file(testenv::binaryDir() + "assets/common/icon_gamedf.png",
+                                       ImageLoader::getFullPathFromUrl(url, true),
+                                       std::filesystem::copy_options::overwrite_existing);
 
         AppManager* app = AppManager::getInstance();
         director->runWithScene(app);
@@ -315,6 +325,10 @@ protected:
     }
     void TearDown() override
     {
+        // Nothing is left queued for the next test.
+        if (ManagerImageLoader::instance) ManagerImageLoader::instance->destroy();
+        engine::HttpClient::destroyInstance();
+        engine::Director::getInstance()->getScheduler()->drainMainThreadQueue();
         engine::Director::getInstance()->resetForTests();
         AppManager::destroyInstanceForTests();
         sandbox_.leave();
