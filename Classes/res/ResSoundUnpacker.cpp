@@ -98,7 +98,7 @@ bool Res::saveSound(int size, const unsigned char* data, const std::string& name
         return true;
     }
     const size_t length = size > 0 ? static_cast<size_t>(size) : 0;
-    const bool wroteAll = length == 0 || std::fwrite(data, 1, length, f) == length;
+    const bool wroteAll = std::fwrite(data, 1, length, f) == length;
     return closeWritten(f, wroteAll, target, name);
 }
 

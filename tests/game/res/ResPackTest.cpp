@@ -430,6 +430,22 @@ TEST_F(ResPackTest, AFailedSoundWriteRemovesThePartialFileAndLeavesTheUnpackingU
     }
 }
 
+TEST_F(ResPackTest, AnUnopenableSoundOfASharedFileIsSkippedAndTheUnpackingIsDone)
+{
+    put("datar/s.dat", Bytes{'a', 'b', 'c', 'd'});
+    put("datar/dat246s1.dat", packwriter::writeSoundPack({
+                                  {1, "sound/nodir/x.wav", 2, {{0, "datar/s.dat"}}}, // its folder is missing
+                                  {2, "sound/next.wav", 2, {{2, "datar/s.dat"}}},
+                              }));
+    engine::LogCapture log;
+    Res* res = Res::getInstance();
+    ASSERT_TRUE(res->startLosdzSound());
+    res->waitSoundUnpacker();
+    EXPECT_TRUE(log.contains("can not open file sound/nodir/x.wav"));
+    EXPECT_EQ(readBytes(root_ + "w/sound/next.wav"), (Bytes{'c', 'd'}));
+    EXPECT_TRUE(res->isLoadSoundDone()) << "unlike a failed write, a target that cannot be opened is skipped";
+}
+
 TEST_F(ResPackTest, EmptySoundPackUnpacksNothingAndIsDone)
 {
     Res* res = Res::getInstance();
