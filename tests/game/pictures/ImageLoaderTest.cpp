@@ -328,7 +328,7 @@ struct HookOrder {
 class ImageLoaderHookTest : public ImageLoaderTest, public ::testing::WithParamInterface<HookOrder> {
 public:
     // The fixture's helpers for the orders below.
-    void runFrames(int n) { frames(n); }
+    void runFramesUntil(const std::function<bool()>& done) { frameUntil(done); }
     void runSettle() { settle(); }
     void serve(std::map<std::string, TestHttpServer::Reply> routes) { serveBodies(std::move(routes)); }
     static TestHttpServer::Reply reply(const std::string& body, int delayMs) { return ok(body, delayMs); }
@@ -366,12 +366,12 @@ bool waitForMainThreadWork(int boundMs)
 const HookOrder kHookOrders[] = {
     {"AnOlderDownloadEndsWhileANewerCacheHitDecodes",
      [](ImageLoaderHookTest* t) -> Sprite* {
-         t->serve({{"/old.png", ImageLoaderHookTest::reply(pngBytes(8, 8, 30, t->dir()), 150)}});
+         t->serve({{"/old.png", ImageLoaderHookTest::reply(pngBytes(8, 8, 30, t->dir()), 400)}});
          const std::string base = t->server().baseUrl();
          Sprite* sprite = t->addToScene();
          sprite->retain();
          ImageLoader::loadImage(base + "/old.png", sprite, Size(8.f, 8.f), SCALE_FIT); // hooked, downloading
-         while (t->server().requestCount() == 0) t->runFrames(1);
+         t->runFramesUntil([t]() { return t->server().requestCount() > 0; });
          // Its answer waits on the main thread's queue; the newer request's decode finishes after it.
          EXPECT_TRUE(waitForMainThreadWork(10000)) << "the older download never completed";
          const std::string fresh = base + "/fresh.png";
