@@ -49,6 +49,7 @@ TEST(LevelSource, ABrokenLineIsNamed)
         {"map width=40\n\nmland kind=1 x=3 y=4 begin=2\x01,0\n", "line 3: byte 0x01 cannot be written into a map file"},
         // Numbers beyond what their int holds, and places beyond the widest map.
         {"map width=40 idx=1e10\n", "line 1: idx=1e10 is out of the int range"},
+        {"map width=40\nenemy x=3 top=3\n", "line 2: 'enemy' needs kind="},
         {"map width=40\nenemy kind=-3e9 x=3 top=3\n", "line 2: kind=-3e9 is out of the int range"},
         {"map width=40\nitem kind=2147483648 x=3 top=3\n", "line 2: kind=2147483648 is out of the int range"},
         {"map width=40\nground x=1e300 w=4 top=3\n", "line 2: x=1e300 is out of -2000..2000 tiles"},
@@ -69,5 +70,8 @@ TEST(LevelSource, ABrokenLineIsNamed)
                                          "item kind=-2147483648 x=3 top=3 # \x01\n"s,
                                          &level, &error))
         << error;
+    EXPECT_EQ(2147483647, level.idx);
+    ASSERT_TRUE(levels::parseLevelSource("map width=40\n", &level, &error)) << error;
+    EXPECT_EQ(0, level.idx) << "a map without idx starts in chunk 0";
 }
 } // namespace

@@ -220,9 +220,18 @@ TEST(LevelValidator, EntriesBeyondWholeFloatPixelsAreNamedAndNotPlaced)
         const std::string all = joined(check("range" + std::to_string(i), cases[i].properties, cases[i].objects));
         EXPECT_NE(all.find(cases[i].message), std::string::npos) << all;
     }
-    // The edge itself is a whole float pixel: no range fault there (the far brick has others).
+    // A land out of range is left out of the placement rules: its one fault is the range (placed, it would
+    // also be a platform no jump reaches).
+    const std::vector<std::string> far = check("range_far", "",
+        base() + object(9, "name=\"far\" x=\"99999999999\" y=\"612\" width=\"36\" height=\"36\"", "type:int=0"));
+    int farFaults = 0;
+    for (const std::string& line : far) farFaults += line.find("object id 9 ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(1, farFaults) << joined(far);
+    // The edge itself is a whole float pixel: no range fault there (the far brick has others); nor are the legs
+    // of a spring land, which the game never reads.
     const std::string edge = joined(check("range_edge", "",
-        base() + object(9, "name=\"edge\" x=\"16777216\" y=\"612\" width=\"36\" height=\"36\"", "type:int=1")));
+        base() + object(9, "name=\"edge\" x=\"16777216\" y=\"612\" width=\"36\" height=\"36\"", "type:int=1") +
+            object(10, "x=\"100\" y=\"612\" width=\"100\" height=\"36\"", "type:int=4|beginPos=99999999999,0")));
     EXPECT_EQ(edge.find("out of -16777216"), std::string::npos) << edge;
 }
 
