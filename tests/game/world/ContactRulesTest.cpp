@@ -332,18 +332,19 @@ TEST_F(ContactRulesTest, BattleZoneHoldsTheWalkAtBothEdgesUntilItEnds)
     EnemyModel* waiting = play->addEnemy(EnemyModel::createEnemy(0, 2, actionGame()), Vec2(1000, 40));
     frames(5);
     waiting->beShoot(waiting->getHealth());
+    // Edges at 1201 and 795 lie on the soldier's 7 px steps from 900, so the walk reaches each edge exactly:
+    // a step from the edge itself is refused, one from short of it allowed.
     ItemModel* zone = ItemModel::create(-2);
-    zone->setDeltaX(100);
-    zone->setRadius(200);
+    zone->setDeltaX(98);
+    zone->setRadius(203);
     zone->setPosition(soldier->getPosition());
     world()->addChild(zone);
     frames(1);
     ASSERT_TRUE(play->getStop().isActive);
-    ASSERT_EQ(static_cast<int>(zone->getPositionX()) + 100, play->getStop().centerX);
-    const float right = static_cast<float>(play->getStop().centerX + 200);
-    const float left = static_cast<float>(play->getStop().centerX - 200);
+    ASSERT_EQ(998, play->getStop().centerX);
+    const float right = 1201.f;
+    const float left = 795.f;
 
-    // Steps of 7 px: the last one allowed starts short of the edge and ends at most one step past it.
     play->hold(PlayScreen::kButtonRight, true);
     frames(90);
     const float heldRight = soldier->getPositionX();
