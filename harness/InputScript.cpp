@@ -112,10 +112,6 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     }
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) {
-        if (error) *error = "cannot read '" + path + "'";
-        return std::nullopt;
-    }
     std::string why;
     std::optional<InputScript> script = parse(text.str(), &why);
     if (!script && error) *error = path + ": " + why;
