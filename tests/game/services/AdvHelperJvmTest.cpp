@@ -208,6 +208,46 @@ TEST_F(BridgeJvmTest, CompletedVideoCountsEvenWithoutDelegate)
     EXPECT_EQ(store()->getIntegerForKey("countAdsShowwithdate", 99), 3);
 }
 
+// "Used up" is -1: no total from the remote configuration and no saved count takes the count below it, so a
+// watched video never decrements past INT_MIN (UBSan stops the asan build at such an overflow).
+TEST_F(BridgeJvmTest, TheVideoCountNeverGoesBelowUsedUp)
+{
+    constexpr int kMin = -2147483647 - 1;
+    struct Case {
+        const char* what;
+        int savedCount;   // "countAdsShowwithdate"
+        bool newDay;      // the saved day is before today
+        int totalBefore;  // remote total arriving before the start's check (0: none)
+        int totalAfter;   // remote total arriving after it (0: none)
+        int watched;      // completed videos reported
+        int count;
+        int saved;
+    };
+    const Case cases[] = {
+        {"a remote total of INT_MIN, then a watched video", 20, false, 0, kMin, 1, -1, -1},
+        {"a saved count of INT_MIN, then two watched videos", kMin, false, 0, 0, 2, -1, -1},
+        {"a new day under a remote total of INT_MIN", 5, true, kMin, 0, 1, -1, -1},
+        {"a saved count of -7 reads as used up", -7, false, 0, 0, 0, -1, -7},
+        {"a count of 0 watched twice", 0, false, 0, 0, 2, -1, -1},
+        {"a remote total of -3 lowers the count to used up", 12, false, 0, -3, 0, -1, 12},
+    };
+    const int64_t now = bridgetest::kMarch5th2025Noon;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        setNow(now);
+        store()->setIntegerForKey("countAdsShowwithdate", c.savedCount);
+        store()->setStringForKey("sadsshow", c.newDay ? "04,02,0125" : AdvHelper::dayText(now));
+        if (c.totalBefore != 0) AdvHelper::setInfoSHowGift(c.totalBefore, 15000);
+        AdvHelper::checkShowGift();
+        if (c.totalAfter != 0) AdvHelper::setInfoSHowGift(c.totalAfter, 15000);
+        for (int i = 0; i < c.watched; ++i) AdvHelper::onShowGift(5, 0);
+        EXPECT_EQ(AdvHelper::_countShowAds, c.count);
+        EXPECT_EQ(store()->getIntegerForKey("countAdsShowwithdate", 99), c.saved);
+        EXPECT_EQ(AdvHelper::showGift(nullptr), -1) << "used up refuses the next video";
+    }
+}
+
 struct DayCase {
     const char* what;
     const char* saved;   // the saved day text
