@@ -310,6 +310,12 @@ TEST_F(BridgeJvmTest, DailyGiftGrantsOncePerDayAndLogsBothWays)
                   "FIRDatabaseHelper.logEventSelectContent(\"Daily gift fail\", \"free_coins_daily\")"}));
 }
 
+// The ads init as this build's settings make it: eleven strings, the 2nd, 4th, 5th and 9th the ad settings.
+const std::string kInitWithTheBuildsSettings = std::string("AdsHelper.init(\"\", \"") + RUNGUN_ADS_BANNER_UNIT +
+                                               "\", \"\", \"" + RUNGUN_ADS_FULL_UNIT + "\", \"" +
+                                               RUNGUN_ADS_GIFT_UNIT + "\", \"\", \"\", \"\", \"" + RUNGUN_ADS_APP_ID +
+                                               "\", \"\", \"\")";
+
 TEST_F(BridgeJvmTest, InitLoadsTheSavedWaterfallAndPreloadsTheNetworkTriedNext)
 {
     scriptSet("FIRDatabaseHelper.getConfigAds.thread", "none");
@@ -320,18 +326,29 @@ TEST_F(BridgeJvmTest, InitLoadsTheSavedWaterfallAndPreloadsTheNetworkTriedNext)
     EXPECT_EQ(AdvHelper::_listShowFull, (std::vector<int>{2, 0}));
     EXPECT_EQ(AdvHelper::_countShowAds, 20);
     EXPECT_TRUE(AdvHelper::_isShowDailyGift);
-    // The test build gives the four ad settings distinct values, so a swap of two arguments shows.
+    const std::vector<std::string> expected = {kInitWithTheBuildsSettings, "FIRDatabaseHelper.getConfigAds()",
+                                               "AdsHelper.loadFullIfNeed(2)"};
+    EXPECT_EQ(allCalls(), expected);
+}
+
+TEST_F(BridgeJvmTest, InitPassesEachAdSettingInItsOwnPlace)
+{
+    // Only distinct settings show a swap of two arguments: the presets give them; a build configured without
+    // them (all empty, say) checks the places of whatever it has, and says the swap check did not run.
+    scriptSet("FIRDatabaseHelper.getConfigAds.thread", "none");
+    AdvHelper::init();
+    EXPECT_EQ(calls("AdsHelper.init"), (std::vector<std::string>{kInitWithTheBuildsSettings}));
     const std::vector<std::string> units = {RUNGUN_ADS_BANNER_UNIT, RUNGUN_ADS_FULL_UNIT, RUNGUN_ADS_GIFT_UNIT,
                                             RUNGUN_ADS_APP_ID};
     for (size_t i = 0; i < units.size(); ++i) {
-        for (size_t j = i + 1; j < units.size(); ++j) ASSERT_NE(units[i], units[j]) << "settings " << i << ", " << j;
+        for (size_t j = i + 1; j < units.size(); ++j) {
+            if (units[i] == units[j]) {
+                GTEST_SKIP() << "ad settings " << i << " and " << j << " are both '" << units[i]
+                             << "' in this build: a swap of two ads init arguments is not checked (configure with "
+                                "distinct RUNGUN_ADS_* values, as the presets do)";
+            }
+        }
     }
-    const std::string init = std::string("AdsHelper.init(\"\", \"") + RUNGUN_ADS_BANNER_UNIT + "\", \"\", \"" +
-                             RUNGUN_ADS_FULL_UNIT + "\", \"" + RUNGUN_ADS_GIFT_UNIT + "\", \"\", \"\", \"\", \"" +
-                             RUNGUN_ADS_APP_ID + "\", \"\", \"\")";
-    const std::vector<std::string> expected = {init, "FIRDatabaseHelper.getConfigAds()",
-                                               "AdsHelper.loadFullIfNeed(2)"};
-    EXPECT_EQ(allCalls(), expected);
 }
 
 TEST_F(BridgeJvmTest, EmptySavedWaterfallPreloadsNetworkZeroAndFallsBackToOneThenZero)
