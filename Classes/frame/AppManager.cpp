@@ -201,7 +201,13 @@ void AppManager::completeLevel()
         tellStoreWaiting(false);
 }
 
-int AppManager::getBonusHealth() { return store()->getIntegerForKey(kKeyHealth, 0); }
+int AppManager::getBonusHealth()
+{
+    // The upgrade screen writes 0 to 3; a damaged store must give neither more lives nor fewer than none, so
+    // the soldier, the map screen and the upgrade screen agree.
+    const int stored = store()->getIntegerForKey(kKeyHealth, 0);
+    return stored < 0 ? 0 : (stored > 3 ? 3 : stored);
+}
 
 void AppManager::setBonusHealth(int n)
 {

@@ -40,7 +40,7 @@ public:
     int getMaxLevel() const { return mMaxLevel; }
     /// Winning the highest unlocked map unlocks the next one (also past the last map) and saves it.
     void completeLevel();
-    /// Read from the store on every call.
+    /// Read from the store on every call and held to 0..3, the range the upgrade screen writes.
     int getBonusHealth();
     void setBonusHealth(int n);
     /// Weapon index 0 to 5; read from the store on every call (1 when absent).
