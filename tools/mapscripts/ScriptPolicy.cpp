@@ -45,6 +45,8 @@ constexpr float kFerryRange = 900.f;
 constexpr long kStuckFrames = 240;
 // A lift this far behind is gone back for, world-layer pixels.
 constexpr float kLiftRange = 500.f;
+// How far a running jump carries the soldier, world-layer px (7 px a frame for about 72 frames).
+constexpr float kFullJump = 520.f;
 // How much nearer than its stand a boss may come before the soldier steps back, world-layer px.
 constexpr float kBossRoom = 150.f;
 // A higher surface whose left edge lies this far ahead (world-layer px), at most this much above the feet, is
@@ -62,6 +64,7 @@ constexpr int kFirstBridgeKind = 4;
 // soldier, px.
 constexpr long kDodgeFrames = 40;
 constexpr long kDodgeHold = 10;
+constexpr long kDodgeSoon = 24;
 constexpr float kDodgeMargin = 12.f;
 // The soldier's walk (px a frame), its jump's start speed and the world's gravity (px/s, px/s2).
 constexpr float kWalkStep = 7.f;
@@ -177,6 +180,56 @@ engine::Rect ScriptPolicy::hitOutline(PlayScreen* play, const EnemyModel* boss)
     return engine::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+bool ScriptPolicy::levelBehind(PlayScreen* play, float x, float feet) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        engine::PhysicsBody* body = child->getPhysicsBody();
+        if (!body || !solid(body->getCategoryBitmask()) || dynamic_cast<EnemyModel*>(child)) continue;
+        const engine::Rect box = child->getBoundingBox();
+        if (x - kLookAhead > box.getMinX() && x - kLookAhead < box.getMaxX() && std::fabs(box.getMaxY() - feet) < 12.f)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptPolicy::flatAhead(PlayScreen* play, float x, float y) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* land = dynamic_cast<LandModel*>(child);
+        const engine::Rect box = child->getBoundingBox();
+        if (land && land->getType() == OBJECT_SPRING && box.getMinX() > x && box.getMinX() < x + kFullJump) return false;
+    }
+    for (float d = kLookAhead; d <= kFullJump; d += 30.f) {
+        if (!groundAhead(play, x, y, d, nullptr)) return false;
+    }
+    return true;
+}
+
+bool ScriptPolicy::landAbove(PlayScreen* play, float x, float feet) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* land = dynamic_cast<LandModel*>(child);
+        if (!land || land->getType() == OBJECT_SPRING || land->getType() == OBJECT_MOVING_LAND) continue;
+        const engine::Rect box = land->getBoundingBox();
+        const float rise = box.getMaxY() - feet;
+        if (x > box.getMinX() + 10.f && x < box.getMaxX() - 10.f && rise > 40.f && rise < kClimbRise) return true;
+    }
+    return false;
+}
+
+bool ScriptPolicy::landBelow(PlayScreen* play, float x, float feet, float takeoff) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* land = dynamic_cast<LandModel*>(child);
+        if (!land || land->getType() == OBJECT_SPRING) continue;
+        const engine::Rect box = land->getBoundingBox();
+        if (x > box.getMinX() + 10.f && x < box.getMaxX() - 10.f && box.getMaxY() > takeoff + 20.f &&
+            box.getMaxY() < feet)
+            return true;
+    }
+    return false;
+}
+
 bool ScriptPolicy::higherAhead(PlayScreen* play, float x, float feet) const
 {
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
@@ -284,7 +337,9 @@ long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, flo
 {
     long first = kDodgeFrames + 1;
     for (const auto& [node, track] : mBullets) {
-        const engine::Size b = node->getBoundingBox().size;
+        // The picture's own size, not its bounding box: a spinning bullet's box grows with the turn.
+        const engine::Size b(node->getContentSize().width * std::fabs(node->getScaleX()),
+                             node->getContentSize().height * std::fabs(node->getScaleY()));
         const float reachX = (b.width + size.width) / 2.f + kDodgeMargin;
         const float reachY = (b.height + size.height) / 2.f + kDodgeMargin;
         // Speed and its change per frame from the last three places: arcs come out as parabolas.
@@ -313,7 +368,6 @@ void ScriptPolicy::dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wan
     const engine::Vec2 p = play->getMainPlace();
     const engine::Size size = main->getBoundingBox().size;
     const bool air = main->isJumping();
-    if (!air) mGroundY = p.y;
     if (frame < mDodgeUntil && mDodge) {
         wantLeft = mDodge == 'L';
         wantRight = mDodge == 'R';
@@ -327,7 +381,9 @@ void ScriptPolicy::dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wan
     const float planned = wantRight ? kWalkStep : wantLeft ? -kWalkStep : 0.f;
     const bool canJump = !air && !mDown[static_cast<int>(Button::Jump)];
     const bool jumpPlanned = canJump && wantJump && !noJump && frame >= mNextJumpAllowed;
-    if (firstHit(p, size, planned, jumpPlanned, vy, mGroundY) > kDodgeFrames) return;
+    // Only a hit that comes soon is dodged: a farther one may still miss (the foresight is rough), and a bullet
+    // that lies still would otherwise hold the soldier for as long as it lies there.
+    if (firstHit(p, size, planned, jumpPlanned, vy, mGroundY) > kDodgeSoon) return;
 
     // Other moves, the still ones first (the soldier keeps facing the way it shoots); a walk only where the
     // ground goes on under it.
@@ -413,6 +469,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         return out;
     }
     const engine::Vec2 p = play->getMainPlace();
+    if (!main->isJumping()) mGroundY = p.y;
 
     const EnemyModel* boss = nullptr;
     const EnemyModel* behind = nullptr;
@@ -477,11 +534,20 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         // A boss that walks toward the soldier is given room: it steps back while the boss is much nearer
         // than where it stands.
         const bool crowded = boss->getPositionX() - p.x < mBossStand - kBossRoom;
-        wantLeft = crowded && groundAhead(play, p.x, p.y, -kLookAhead, nullptr);
-        wantRight = !close;
+        wantLeft = crowded && levelBehind(play, p.x, feet);
+        // Right is pressed on the way, and for a frame to turn back to the boss after a step back.
+        wantRight = !close || (!wantLeft && !main->isFaceRight());
         // Higher ground on the way to the boss is climbed: a perch whose shots cross a hit outline that stands
-        // above a shot from the floor.
-        if (!close && !main->isJumping() && higherAhead(play, p.x, feet)) wantJump = true;
+        // above a shot from the floor. A one-way land just above is jumped onto from under it; one ahead with a
+        // running jump, which stops over it to come down on it.
+        const bool air = main->isJumping();
+        if (!air && landAbove(play, p.x, feet)) {
+            wantRight = false;
+            wantJump = true;
+        } else if (!close && !air && higherAhead(play, p.x, feet)) {
+            wantJump = true;
+        }
+        if (air && landBelow(play, p.x, feet, mGroundY - main->getBoundingBox().size.height / 2.f)) wantRight = false;
         // Hops cross a hit outline above a standing shot, but a soldier in the air cannot dodge: it stays down
         // from a little before the boss's next attack until the attack is over. Where a standing shot crosses
         // the outline it does not hop at all.
@@ -518,7 +584,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         if (!wait && !ferry && !drop && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
         if (!wait && !ferry && hazardAhead(play, p.x, feet, feet + main->getBoundingBox().size.height)) wantJump = true;
         // A weapon that would fire weaker than the one held is jumped over, not picked up.
-        if (!wait && !ferry && !ride && worseWeaponAhead(play, p.x, p.y)) wantJump = true;
+        if (!wait && !ferry && !ride && worseWeaponAhead(play, p.x, p.y) && flatAhead(play, p.x, p.y)) wantJump = true;
         if (std::fabs(p.x - mLastX) < 0.5f) {
             if (++mStillFrames > 15) wantJump = true;
         } else {

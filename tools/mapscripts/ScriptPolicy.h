@@ -60,6 +60,14 @@ private:
     const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
     /// A bridge whose top is about at `feet` under x.
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
+    /// Whether the surface under the feet goes on a step behind, at the same height.
+    bool levelBehind(PlayScreen* play, float x, float feet) const;
+    /// Whether the ground goes on, with no spring, as far as a running jump carries the soldier.
+    bool flatAhead(PlayScreen* play, float x, float y) const;
+    /// Whether a one-way land lies just above the soldier, within a jump.
+    bool landAbove(PlayScreen* play, float x, float feet) const;
+    /// Whether a land higher than where the jump started lies under the soldier in the air, below its feet.
+    bool landBelow(PlayScreen* play, float x, float feet, float takeoff) const;
     /// Whether a higher surface starts just ahead, within a jump above the feet.
     bool higherAhead(PlayScreen* play, float x, float feet) const;
     /// Whether a weapon pick-up just ahead would fire weaker than the weapon held.
