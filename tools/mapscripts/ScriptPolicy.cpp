@@ -474,6 +474,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     const EnemyModel* boss = nullptr;
     const EnemyModel* behind = nullptr;
     const EnemyModel* ahead = nullptr;
+    const EnemyModel* above = nullptr;
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         auto* e = dynamic_cast<EnemyModel*>(child);
         if (e && e->isBoss() && e->getHealth() > 0) boss = e;
@@ -485,6 +486,10 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         } else if (e->getPositionX() >= p.x && e->getPositionX() - p.x < kAheadRange &&
                    std::fabs(e->getPositionY() - p.y) < 200.f) {
             ahead = e;
+        } else if (play->getStop().isActive && std::fabs(e->getPositionX() - p.x) < kAheadRange &&
+                   e->getPositionY() - p.y >= 200.f && e->getPositionY() - p.y < 360.f) {
+            // A battle zone ends only with its enemies: one on a height is shot from the top of a hop.
+            above = e;
         } else if (play->getStop().isActive && e->getPositionX() < p.x - 20.f &&
                    p.x - e->getPositionX() < kBehindRange && std::fabs(e->getPositionY() - p.y) < 200.f) {
             // Only an enemy about level with the soldier is turned to: level shots miss one on a height.
@@ -592,6 +597,15 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         }
     }
     mLastX = p.x;
+    if (above && !boss && !overrideAt(frame) && !main->isJumping()) {
+        // Facing it: the hop's shots go the way the soldier faces.
+        const bool toRight = above->getPositionX() > p.x;
+        if (toRight != main->isFaceRight()) {
+            wantLeft = !toRight;
+            wantRight = toRight;
+        }
+        wantJump = true;
+    }
     const bool nearBoss = boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f;
     if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere)) dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
     set(out, frame, Button::Left, wantLeft);

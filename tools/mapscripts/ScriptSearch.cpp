@@ -14,8 +14,10 @@ namespace {
 const std::vector<long> kLeadRows[] = {{8, 18, 30, 50, 90}, {4, 12, 24, 40, 60, 75, 120, 150, 180}};
 const PolicyOverride kActions[] = {{0, 'J', 1},  {0, 'S', 15}, {0, 'S', 40}, {0, 'S', 90},
                                    {0, 'B', 12}, {0, 'B', 30}, {0, 'B', 60}};
-// A correction counts when it keeps the life at least this many frames longer.
+// A correction counts when it keeps the life at least this many frames longer; one that keeps it this much
+// longer ends the step's search early.
 constexpr long kGain = 20;
+constexpr long kGoodGain = 240;
 constexpr long kWon = 1L << 40;
 
 std::string encode(const TrialResult& r)
@@ -117,6 +119,9 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
         std::fflush(stdout);
         if (base.losses.size() <= accepted) return false;
         bool kept = false;
+        std::vector<PolicyOverride> bestSet;
+        TrialResult bestResult;
+        long bestReach = -1;
         for (const std::vector<long>& leads : kLeadRows) {
             std::vector<std::vector<PolicyOverride>> sets;
             for (long lead : leads) {
@@ -130,16 +135,21 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
                 }
             }
             const std::vector<TrialResult> results = runAll(sets, accepted + 1);
-            size_t best = results.size();
             for (size_t i = 0; i < results.size(); ++i) {
-                if (best == results.size() || reach(results[i], accepted) > reach(results[best], accepted)) best = i;
+                if (reach(results[i], accepted) > bestReach) {
+                    bestReach = reach(results[i], accepted);
+                    bestSet = sets[i];
+                    bestResult = results[i];
+                }
             }
-            if (best < results.size() && reach(results[best], accepted) >= lossAt + kGain) {
-                overrides = sets[best];
-                base = results[best];
-                kept = true;
-                break;
-            }
+            // A correction of the first row that keeps the life well past the loss is taken at once; a smaller
+            // gain is weighed against the second row's too.
+            if (bestReach >= lossAt + kGoodGain) break;
+        }
+        if (bestReach >= lossAt + kGain) {
+            overrides = bestSet;
+            base = bestResult;
+            kept = true;
         }
         if (!kept) {
             ++accepted;

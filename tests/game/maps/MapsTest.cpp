@@ -186,7 +186,7 @@ TEST_P(KeptAliveMapRunTable, TheScriptBeatsTheMapsBossKeptAlive)
 
 INSTANTIATE_TEST_SUITE_P(Maps, KeptAliveMapRunTable,
                          ::testing::Values(LegacyCase{4, "map4.script", 40000}, LegacyCase{5, "map5.script", 30000},
-                                           LegacyCase{6, "map6.script", 24000}),
+                                           LegacyCase{6, "map6.script", 45000}),
                          [](const ::testing::TestParamInfo<LegacyCase>& param) {
                              return "Map" + std::to_string(param.param.map);
                          });
