@@ -155,6 +155,8 @@ struct ThrowCase {
     size_t answers; // that still reach the delegate
 };
 
+void PrintTo(const ThrowCase& c, std::ostream* os) { *os << "thrown " << c.when; }
+
 class BillingThrowTest : public BillingBridgeTest, public ::testing::WithParamInterface<ThrowCase> {};
 
 // A Java call that throws started nothing, whether or not the store answered before it threw; an answer that did
@@ -206,13 +208,13 @@ TEST_F(BillingBridgeTest, SavedAnswersAreHandedOverAgainOnceAndBadEntriesAreSkip
     // Two entries as an older build wrote them (type and result), two as this one does, and entries that do not read.
     store->setStringForKey(IAHelper::kKeySavedAnswers,
                            "junk;:1:1;x:1;y:1:z;old-1:1:1;old-2:0:2;new-1:1:1:com.vornix.drovak.package3:" + digest +
-                               ";bad-1:1:1:{\"json\"}:" + digest + ";bad-2:1:1:p:short;new-2:3:2::;");
+                               ";bad-1:1:1:{\"json\"}:" + digest + ";bad-2:1:1:p:short;new-2:3:2::;new-3:1:1::" + digest + ";");
     RecordingIADelegate delegate;
     IAHelper::restorePurchase(&delegate);
     IAHelper::replaySavedAnswers();
     EXPECT_TRUE(delegate.heard.empty()) << "handed over on the next frame";
     step(1);
-    ASSERT_EQ(delegate.heard.size(), 4u);
+    ASSERT_EQ(delegate.heard.size(), 5u);
     EXPECT_TRUE(delegate.heard[0].consume);
     EXPECT_EQ(delegate.heard[0].result, 1);
     EXPECT_EQ(delegate.heard[0].first, "") << "an older build kept no product";
@@ -222,24 +224,31 @@ TEST_F(BillingBridgeTest, SavedAnswersAreHandedOverAgainOnceAndBadEntriesAreSkip
     EXPECT_EQ(delegate.heard[2].second, "") << "the token is never saved";
     EXPECT_TRUE(delegate.heard[3].consume);
     EXPECT_EQ(delegate.heard[3].result, 2);
+    EXPECT_EQ(delegate.heard[4].first, "") << "a token with no product";
     EXPECT_EQ(store->getStringForKey(IAHelper::kKeySavedAnswers, "gone"), "gone");
     IAHelper::replaySavedAnswers();
     step(1);
-    EXPECT_EQ(delegate.heard.size(), 4u);
+    EXPECT_EQ(delegate.heard.size(), 5u);
 
     // Live answers are saved until their frame hands them over: the product when it reads as one, the token's
     // digest, never the token; two answers, two entries.
+    // A product id is kept up to 100 characters.
+    const std::string longest = "com.vornix." + std::string(89, 'p');
     answerFromJava(1, 1, "com.vornix.drovak.package1", "token-secret-1");
     answerFromJava(1, 1, "{\"orderId\":\"order-secret-2\"}", "token-secret-2");
+    answerFromJava(1, 1, longest, "token-3");
+    answerFromJava(1, 1, longest + "p", "token-4");
     const std::string saved = store->getStringForKey(IAHelper::kKeySavedAnswers, "");
     EXPECT_NE(saved.find(":1:1:com.vornix.drovak.package1:" + IAHelper::tokenDigest("token-secret-1") + ";"),
               std::string::npos)
         << saved;
     EXPECT_NE(saved.find(":1:1::" + IAHelper::tokenDigest("token-secret-2") + ";"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(":1:1:" + longest + ":" + IAHelper::tokenDigest("token-3") + ";"), std::string::npos);
+    EXPECT_NE(saved.find(":1:1::" + IAHelper::tokenDigest("token-4") + ";"), std::string::npos);
     EXPECT_EQ(saved.find("secret"), std::string::npos);
     step(1);
-    ASSERT_EQ(delegate.heard.size(), 6u);
-    EXPECT_EQ(delegate.heard[4].second, "token-secret-1") << "the live answer keeps its texts";
+    ASSERT_EQ(delegate.heard.size(), 9u);
+    EXPECT_EQ(delegate.heard[5].second, "token-secret-1") << "the live answer keeps its texts";
     EXPECT_EQ(store->getStringForKey(IAHelper::kKeySavedAnswers, "gone"), "gone");
 }
 
