@@ -1,3 +1,8 @@
+#include <sqlite3.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "TopupFixture.h"
@@ -178,24 +183,170 @@ TEST_F(TopupTest, ACreditIsFiledUnderTheBuyerAndMatchedOnWholeFields)
         << "added once per id; ids holding a separator are refused";
 }
 
-TEST_F(TopupTest, NothingIsSentOffLoopbackWithoutHttpsNorOnARefusedConnection)
+TEST_F(TopupTest, WithNoUsableServerCardAndSmsAreRefusedAtOnceAndNothingIsSaved)
 {
     server_.answer("paycard", {R"({"status":1})"});
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":"NAP B","headnumber":8200}]})"});
+    const std::string bases[] = {
+        "", // the build's default setting
+        // The same server under another name than 127.0.0.1: plain http there would cross a network in the clear.
+        "http://localhost:" + std::to_string(server_.port()),
+        "ftp://127.0.0.1:" + std::to_string(server_.port()),
+        "https://",
+    };
     client()->init("u1", &delegate_);
-    // The same server under another name than 127.0.0.1: plain http there would cross a network in the clear.
-    IAVN::setServerBase("http://localhost:" + std::to_string(server_.port()));
-    client()->sendCard("s", "c", "p");
-    settle();
+    for (const std::string& base : bases) {
+        SCOPED_TRACE(base);
+        IAVN::setServerBase(base);
+        for (const bool card : {true, false}) {
+            SCOPED_TRACE(card ? "card" : "SMS");
+            if (card) {
+                client()->sendCard("s", "c", "p");
+            } else {
+                client()->sendSms(0);
+            }
+            settle();
+            EXPECT_EQ(noticeShown(), kFailed);
+            EXPECT_EQ(dialogCount(), 1) << "no busy indicator left behind";
+            EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+            EXPECT_FALSE(client()->isSmsUnderWay());
+            EXPECT_FALSE(client()->isCheckBuy()) << "nothing to poll";
+            app_->getDialogs().back()->dismiss();
+            step(1);
+            now_ += 5;
+        }
+    }
     EXPECT_TRUE(server_.requests().empty());
-    EXPECT_NE(store()->getStringForKey("listbuyvn").find(client()->getTranId()), std::string::npos)
-        << "the card stays pending: nothing was refused";
+}
 
+TEST_F(TopupTest, ARequestThatFailsShowsNothingAndHidesTheBusyIndicator)
+{
+    client()->init("u1", &delegate_);
     IAVN::setServerBase("http://127.0.0.1:" + std::to_string(testenv::TestHttpServer::unusedPort()));
-    now_ += 5;
     client()->sendCard("s", "c", "p");
     settle();
     EXPECT_EQ(noticeShown(), "") << "a failed request shows nothing";
     EXPECT_EQ(Progress::mInstance, nullptr) << "and hides the busy indicator";
+    EXPECT_NE(store()->getStringForKey("listbuyvn").find(client()->getTranId()), std::string::npos)
+        << "the card may have reached the server: it stays pending and is polled";
+}
+
+// The server gives a session it has not registered yet as refused, not as pending: a poll that overtakes the
+// card's own request would drop an accepted card.
+TEST_F(TopupTest, ACardIsNotPolledBeforeItsOwnRequestHasEnded)
+{
+    std::atomic<bool> paycardAnswered{false};
+    server_.hold("paycard");
+    server_.answerWith("paycard", [&](const PaymentServer::Request&) {
+        paycardAnswered = true;
+        return std::string(R"({"status":1})");
+    });
+    server_.answerWith("checksession", [&](const PaymentServer::Request&) {
+        return std::string(paycardAnswered ? R"({"status":1,"amount":100,"sessionid":"{id}"})"
+                                           : R"({"status":0,"sessionid":"{id}"})");
+    });
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":100})"});
+    client()->init("u1", &delegate_);
+    client()->sendCard("serial", "code", "VT");
+    const std::string card = client()->getTranId();
+    for (int second = 0; second < 40; ++second) tick(1000);
+    EXPECT_EQ(server_.heldCount(), 1) << "the card's request is still with the server";
+    EXPECT_TRUE(server_.requests("checksession").empty());
+    EXPECT_EQ(store()->getStringForKey("listbuyvn").find(card + ","), 0u) << "still pending";
+    EXPECT_FALSE(isNoticeOnScreen(kTopupFailed));
+
+    server_.release("paycard");
+    settle();
+    EXPECT_EQ(noticeShown(), kProcessing);
+    for (int second = 0; second < 30; ++second) tick(1000);
+    EXPECT_FALSE(isNoticeOnScreen(kTopupFailed));
+    ASSERT_EQ(delegate_.heard.size(), 1u);
+    EXPECT_EQ(delegate_.heard[0].status, 1);
+    EXPECT_EQ(delegate_.heard[0].tranId, card);
+    EXPECT_EQ(delegate_.heard[0].amount, 100);
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+
+    // A card whose request failed is polled again: the server may have had it.
+    server_.answer("checksession", {R"({"status":-1,"sessionid":"{id}"})"});
+    IAVN::setServerBase("http://127.0.0.1:" + std::to_string(testenv::TestHttpServer::unusedPort()));
+    client()->sendCard("serial", "code", "VT");
+    const std::string failed = client()->getTranId();
+    settle();
+    IAVN::setServerBase(server_.baseUrl());
+    const size_t before = server_.requests("checksession").size();
+    tick(1000);
+    ASSERT_EQ(server_.requests("checksession").size(), before + 1);
+    EXPECT_EQ(testenv::TestHttpServer::queryValue(server_.requests("checksession").back().query, "tranid"), failed);
+}
+
+namespace {
+
+/// Writes of `key` to the saved store fail until this ends: a trigger put on the store's file through a second
+/// connection, as a full disk or an I/O error would make SQLite refuse the write.
+class StoreWriteFails {
+public:
+    explicit StoreWriteFails(const std::string& key)
+    {
+        EXPECT_EQ(sqlite3_open(store()->getFilePath().c_str(), &db_), SQLITE_OK);
+        const std::string when = " ON data WHEN NEW.key = '" + key + "' BEGIN SELECT RAISE(ABORT, 'write refused'); END;";
+        exec("CREATE TRIGGER refuse_insert BEFORE INSERT" + when);
+        exec("CREATE TRIGGER refuse_update BEFORE UPDATE" + when);
+    }
+    ~StoreWriteFails()
+    {
+        exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+        sqlite3_close(db_);
+    }
+
+private:
+    void exec(const std::string& sql)
+    {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    }
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(TopupTest, ACreditWhoseSaveFailsStaysPendingAndIsReportedOnceSaved)
+{
+    const std::string id = "dev1" + std::to_string(now_.load());
+    store()->setStringForKey("listbuyvn", id + ",u1," + std::to_string(now_.load()));
+    server_.answer("checksession", {R"({"status":1,"amount":50,"sessionid":"{id}"})"});
+    // The exchange is made by the first report of a transaction; a later one is answered as already done.
+    std::set<std::string> exchanged;
+    std::mutex exchangedMutex;
+    server_.answerWith("getexchagne", [&](const PaymentServer::Request& request) {
+        std::lock_guard<std::mutex> lock(exchangedMutex);
+        const bool first = exchanged.insert(testenv::TestHttpServer::queryValue(request.query, "tranid")).second;
+        return std::string(first ? R"({"status":1,"tranid":"{id}","amount":50})"
+                                 : R"({"status":0,"tranid":"{id}","message":"already exchanged"})");
+    });
+    client()->init("u1", &delegate_);
+    {
+        StoreWriteFails refused("listbuySucHTTP");
+        client()->checkStatus();
+        settle();
+        tick(1);
+    }
+    EXPECT_EQ(store()->getStringForKey("listbuyvn").find(id + ","), 0u) << "still pending, as the store has it";
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+    EXPECT_EQ(client()->getStateSendSuc(), 0) << "nothing to report";
+    EXPECT_TRUE(server_.requests("getexchagne").empty());
+    EXPECT_TRUE(client()->isCheckBuy());
+    EXPECT_EQ(client()->getTranId(), id);
+
+    for (int second = 0; second < 30; ++second) tick(1000);
+    ASSERT_EQ(delegate_.heard.size(), 1u);
+    EXPECT_EQ(delegate_.heard[0].status, 1);
+    EXPECT_EQ(delegate_.heard[0].tranId, id);
+    EXPECT_EQ(delegate_.heard[0].amount, 50);
+    EXPECT_EQ(server_.requests("checksession").size(), 2u) << "polled again at its next turn";
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
 }
 
 TEST_F(TopupTest, RefusedCardAndSmsNotSentLeaveNothingPending)
