@@ -105,3 +105,11 @@ bool TopupTest::isNoticeOnScreen(const std::string& message) const
 }
 
 int TopupTest::dialogCount() const { return static_cast<int>(app_->getDialogs().size()); }
+
+void TopupTest::dismissAll()
+{
+    while (dialogCount() > 0) {
+        app_->getDialogs().back()->dismiss();
+        step(1);
+    }
+}

@@ -30,6 +30,8 @@ protected:
     /// Whether any dialog on the stack shows `message`.
     bool isNoticeOnScreen(const std::string& message) const;
     int dialogCount() const;
+    /// Dismisses every dialog, top first.
+    void dismissAll();
 
     std::atomic<int64_t> now_{1'800'000'000'000LL};
     PaymentServer server_;

@@ -143,10 +143,7 @@ TEST_F(TopupTest, StatusAnswersSettleOnlyTheirOwnTransaction)
         IAVN::resetForTests();
         store()->setStringForKey("listbuyvn", "");
         store()->setStringForKey("listbuySucHTTP", "");
-        while (dialogCount() > 0) {
-            app_->getDialogs().back()->dismiss();
-            step(1);
-        }
+        dismissAll();
         const std::string id = "dev1" + std::to_string(now_.load() - c.age);
         store()->setStringForKey("listbuyvn", id + ",u1," + std::to_string(now_.load() - c.age) + ";keep,u1,5");
         server_.answer("checksession", {c.body});
@@ -211,8 +208,7 @@ TEST_F(TopupTest, WithNoUsableServerCardAndSmsAreRefusedAtOnceAndNothingIsSaved)
             EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
             EXPECT_FALSE(client()->isSmsUnderWay());
             EXPECT_FALSE(client()->isCheckBuy()) << "nothing to poll";
-            app_->getDialogs().back()->dismiss();
-            step(1);
+            dismissAll();
             now_ += 5;
         }
     }
@@ -396,10 +392,7 @@ TEST_F(TopupTest, SyntaxListsAndTheSmsBound)
         if (!c.sent) {
             EXPECT_EQ(noticeShown(), kFailed);
         }
-        while (dialogCount() > 0) {
-            app_->getDialogs().back()->dismiss();
-            step(1);
-        }
+        dismissAll();
     }
     // The result never comes: after the bound the client takes SMS again, the top-up still pending.
     ASSERT_TRUE(client()->isSmsUnderWay());
