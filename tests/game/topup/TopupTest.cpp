@@ -368,38 +368,53 @@ TEST_F(TopupTest, RefusedCardAndSmsNotSentLeaveNothingPending)
     EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
 }
 
+// A syntax list that fails or gives fewer than two syntaxes ends the one-SMS guard at once: each next sendSms
+// asks again. An SMS whose result never comes holds it for its bound only.
 TEST_F(TopupTest, SyntaxListsAndTheSmsBound)
 {
     struct Case {
         const char* list;
         bool sent;
+        bool notice;
     };
     const Case cases[] = {
-        {R"({"list":[]})", false},
-        {R"({"list":[{"syntax":"NAP A","headnumber":8700}]})", false},
-        {R"({"list":null})", false},
-        {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":null,"headnumber":8200}]})", true},
+        {R"({"list":[]})", false, true},
+        {R"({"list":[{"syntax":"NAP A","headnumber":8700}]})", false, true},
+        {R"({"list":null})", false, true},
+        {"<html>proxy error</html>", false, true},
+        {kCutOff.c_str(), false, false}, // a failed request shows nothing
+        {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":null,"headnumber":8200}]})", true, false},
     };
+    client()->init("u1", &delegate_);
+    size_t asked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        IAVN::resetForTests();
-        store()->setStringForKey("listbuyvn", "");
         server_.answer("getsyntax", {c.list});
-        client()->init("u1", &delegate_);
         client()->sendSms(0);
         settle();
+        EXPECT_EQ(server_.requests("getsyntax").size(), ++asked);
         EXPECT_EQ(client()->isSmsUnderWay(), c.sent);
-        if (!c.sent) {
-            EXPECT_EQ(noticeShown(), kFailed);
-        }
+        EXPECT_EQ(store()->getStringForKey("listbuyvn") != "", c.sent);
+        EXPECT_EQ(noticeShown(), c.notice ? kFailed : "");
+        EXPECT_EQ(Progress::mInstance, nullptr);
         dismissAll();
     }
     // The result never comes: after the bound the client takes SMS again, the top-up still pending.
     ASSERT_TRUE(client()->isSmsUnderWay());
-    now_ += IAVN::kSmsResultTimeoutMillis + 1;
+    const std::string first = client()->getTranId();
+    now_ += IAVN::kSmsResultTimeoutMillis;
+    client()->update(0.f);
+    EXPECT_TRUE(client()->isSmsUnderWay()) << "not at the bound itself";
+    now_ += 1;
     client()->update(0.f);
     EXPECT_FALSE(client()->isSmsUnderWay());
-    EXPECT_NE(store()->getStringForKey("listbuyvn"), "");
+    client()->sendSms(1);
+    EXPECT_TRUE(client()->isSmsUnderWay()) << "the next SMS is taken, from the list already read";
+    EXPECT_EQ(server_.requests("getsyntax").size(), asked);
+    EXPECT_EQ(dialogCount(), 0);
+    const std::string list = store()->getStringForKey("listbuyvn");
+    EXPECT_EQ(list.find(client()->getTranId() + ","), 0u);
+    EXPECT_NE(list.find(";" + first + ","), std::string::npos);
 }
 
 TEST_F(TopupTest, RegistrationTimesOutAfter20000MillisAndCallsBackOnce)
