@@ -65,8 +65,9 @@ void TopupTest::settle()
     // A request sent in this frame is answered on the main thread a few frames later.
     for (int quiet = 0; quiet < 3 && std::chrono::steady_clock::now() < until;) {
         step(1);
+        // A request the server holds is quiet: the client's "under way" may be that one.
         const size_t held = static_cast<size_t>(server_.heldCount());
-        if (client()->isRequestUnderWay() || engine::HttpClient::getInstance()->activeCount() > held) {
+        if ((held == 0 && client()->isRequestUnderWay()) || engine::HttpClient::getInstance()->activeCount() > held) {
             quiet = 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         } else {

@@ -276,6 +276,25 @@ TEST_F(TopupTest, ACardIsNotPolledBeforeItsOwnRequestHasEnded)
     EXPECT_EQ(testenv::TestHttpServer::queryValue(server_.requests("checksession").back().query, "tranid"), failed);
 }
 
+// A poll that falls due while the previous one is unanswered is skipped, and the time mark still moves.
+TEST_F(TopupTest, APollDueWhileThePreviousIsUnansweredIsSkipped)
+{
+    store()->setStringForKey("listbuyvn", "tx5,u1," + std::to_string(now_.load()));
+    server_.answer("checksession", {R"({"status":-1,"sessionid":"{id}"})"});
+    server_.hold("checksession");
+    client()->init("u1", &delegate_);
+    // Polled at 10 s; due again at 20 s while unanswered: skipped, the next one due at 30 s.
+    for (int second = 0; second < 25; ++second) tick(1000);
+    EXPECT_EQ(server_.requests("checksession").size(), 1u);
+    server_.release("checksession");
+    settle();
+    for (int second = 0; second < 4; ++second) tick(1000);
+    EXPECT_EQ(server_.requests("checksession").size(), 1u) << "the skipped poll moved the time mark";
+    tick(1000);
+    EXPECT_EQ(server_.requests("checksession").size(), 2u);
+    EXPECT_EQ(client()->getCountCheckBuy(), 2) << "only the polls sent count";
+}
+
 namespace {
 
 /// Writes of `key` to the saved store fail until this ends: a trigger put on the store's file through a second
@@ -318,8 +337,9 @@ TEST_F(TopupTest, ACreditWhoseSaveFailsStaysPendingAndIsReportedOnceSaved)
     server_.answerWith("getexchagne", [&](const PaymentServer::Request& request) {
         std::lock_guard<std::mutex> lock(exchangedMutex);
         const bool first = exchanged.insert(testenv::TestHttpServer::queryValue(request.query, "tranid")).second;
-        return std::string(first ? R"({"status":1,"tranid":"{id}","amount":50})"
-                                 : R"({"status":0,"tranid":"{id}","message":"already exchanged"})");
+        const std::string amount = testenv::TestHttpServer::queryValue(request.query, "amount");
+        return first ? R"({"status":1,"tranid":"{id}","amount":)" + amount + "}"
+                     : std::string(R"({"status":0,"tranid":"{id}","message":"already exchanged"})");
     });
     client()->init("u1", &delegate_);
     {
@@ -343,6 +363,21 @@ TEST_F(TopupTest, ACreditWhoseSaveFailsStaysPendingAndIsReportedOnceSaved)
     EXPECT_EQ(server_.requests("checksession").size(), 2u) << "polled again at its next turn";
     EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
     EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+
+    // A report filed on its own follows the same rule.
+    {
+        StoreWriteFails refused("listbuySucHTTP");
+        client()->addIdSuccessHTTP("tx2", "u1", 20);
+    }
+    EXPECT_EQ(client()->getStateSendSuc(), 0);
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+    client()->addIdSuccessHTTP("tx2", "u1", 20);
+    EXPECT_EQ(client()->getStateSendSuc(), 1);
+    EXPECT_EQ(client()->getTranIdSuc(), "tx2");
+    tick(1);
+    ASSERT_EQ(delegate_.heard.size(), 2u);
+    EXPECT_EQ(delegate_.heard[1].tranId, "tx2");
+    EXPECT_EQ(delegate_.heard[1].amount, 20);
 }
 
 TEST_F(TopupTest, RefusedCardAndSmsNotSentLeaveNothingPending)
@@ -417,6 +452,41 @@ TEST_F(TopupTest, SyntaxListsAndTheSmsBound)
     EXPECT_NE(list.find(";" + first + ","), std::string::npos);
 }
 
+// A syntax the client cannot send, once the list has come, ends the one-SMS guard too: the next sendSms is taken.
+TEST_F(TopupTest, AnSmsThatCannotBeSentLeavesTheClientFree)
+{
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":0},{"syntax":"NAP B","headnumber":8200}]})"});
+    struct Case {
+        const char* what;
+        int index;
+        const char* deviceId;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"a short number of 0", 0, "dev1", true},
+        {"an index past the list", 2, "dev1", false},
+        {"a negative index", -1, "dev1", false},
+        {"a device id that holds a separator", 1, "dev,1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IAVN::resetForTests();
+        store()->setStringForKey("listbuyvn", "");
+        client()->init("u1", &delegate_);
+        AppManager::mDeviceId = c.deviceId;
+        client()->sendSms(c.index); // the list is fetched first
+        settle();
+        EXPECT_FALSE(client()->isSmsUnderWay());
+        EXPECT_EQ(noticeShown(), c.notice ? kFailed : "");
+        EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+        dismissAll();
+        AppManager::mDeviceId = "dev1";
+        client()->sendSms(1);
+        EXPECT_TRUE(client()->isSmsUnderWay());
+        EXPECT_EQ(store()->getStringForKey("listbuyvn").find(client()->getTranId() + ",u1,"), 0u);
+    }
+}
+
 TEST_F(TopupTest, RegistrationTimesOutAfter20000MillisAndCallsBackOnce)
 {
     server_.answer("checksession", {R"({"status":-1,"sessionid":"{id}"})"});
@@ -429,10 +499,12 @@ TEST_F(TopupTest, RegistrationTimesOutAfter20000MillisAndCallsBackOnce)
     client()->update(0.f);
     settle();
     EXPECT_TRUE(calls.empty()) << "not at 20000 ms";
+    EXPECT_NE(Progress::mInstance, nullptr) << "busy while the registration is awaited";
     now_ += 1;
     client()->update(0.f);
     settle();
     EXPECT_EQ(calls, std::vector<std::string>{"1900 0000"});
+    EXPECT_EQ(Progress::mInstance, nullptr);
 
     server_.answer("checksession", {R"({"status":1,"amount":1,"phonenumber":"0912","sessionid":"{id}"})"});
     tick(10000);
