@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace harness {
 
@@ -98,6 +99,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error)
 {
+    // A directory opens as a stream that reads nothing: it would pass for an empty script.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (error) *error = "cannot read '" + path + "': it is a directory";
+        return std::nullopt;
+    }
     std::ifstream file(path);
     if (!file) {
         if (error) *error = "cannot read '" + path + "'";

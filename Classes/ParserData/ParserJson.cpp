@@ -1,6 +1,10 @@
 #include "ParserData/ParserJson.h"
 
+#include <cstring>
+
+#include "ParserData/AnswerNesting.h"
 #include "engine/base/Log.h"
+#include "engine/data/JsonNesting.h"
 #include "services/ScoreModel.h"
 
 namespace {
@@ -24,6 +28,22 @@ const rapidjson::Value* objectMember(const rapidjson::Value& object, const char*
 
 } // namespace
 
+bool ParserJson::parse(rapidjson::Document* document, const char* text, size_t length)
+{
+    if (!engine::jsonNestingWithin(text, length, MAX_ANSWER_DEPTH)) {
+        ENGINE_LOGE("ParserJson", "JSON nested deeper than %d levels; not parsed", MAX_ANSWER_DEPTH);
+        return false;
+    }
+    document->Parse(text, length);
+    return !document->HasParseError();
+}
+
+bool ParserJson::parse(rapidjson::Document* document, const char* text)
+{
+    if (!text) text = "";
+    return parse(document, text, std::strlen(text));
+}
+
 std::string ParserJson::getString(const rapidjson::Value& value)
 {
     if (!value.IsString()) return "";
@@ -42,8 +62,7 @@ engine::Vector<ScoreModel*> ParserJson::getListScore(const char* text)
 {
     engine::Vector<ScoreModel*> list;
     rapidjson::Document document;
-    document.Parse(text ? text : "");
-    if (document.HasParseError()) {
+    if (!parse(&document, text)) {
         ENGINE_LOGE("ParserJson", "Parse Err");
         return list;
     }
@@ -63,8 +82,7 @@ engine::Vector<ScoreModel*> ParserJson::getListScore(const char* text)
 int ParserJson::getStatusSendCard(const char* text)
 {
     rapidjson::Document document;
-    document.Parse(text ? text : "");
-    if (document.HasParseError()) {
+    if (!parse(&document, text)) {
         ENGINE_LOGE("ParserJson", "Parse Err");
         return -1;
     }

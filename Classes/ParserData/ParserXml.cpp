@@ -6,14 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "ParserData/AnswerNesting.h"
 #include "engine/base/Log.h"
 #include "engine/data/XmlNesting.h"
 #include "utils/Base64.h"
 
 namespace {
-
-/// Answers nest a few levels; deeper text is refused before rapidxml recurses into it.
-constexpr int MAX_XML_DEPTH = 64;
 
 /// Removes every occurrence of `tag`, scanning once from left to right.
 void removeAll(std::string* text, const std::string& tag)
@@ -28,7 +26,7 @@ int ParserXml::getUserId(const char* text)
 {
     if (!text) return -1;
     const size_t length = std::strlen(text);
-    if (!engine::xmlNestingWithin(text, length, MAX_XML_DEPTH)) {
+    if (!engine::xmlNestingWithin(text, length, MAX_ANSWER_DEPTH)) {
         ENGINE_LOGE("ParserXml", "XML nested too deep");
         return -1;
     }

@@ -1,14 +1,17 @@
 #include "frame/AppManager.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/data/UserDefault.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "frame/BaseDialog.h"
 #include "frame/GameSound.h"
 #include "frame/PlayerModel.h"
+#include "frame/Toast.h"
 #include "res/Res.h"
 #include "screens/MenuScreen.h"
 #include "screens/ShopPurchase.h"
@@ -25,6 +28,16 @@ const char* const kKeySound = "key_save_bg_music";
 const char* const kKeyHealth = "key_save_health";
 const char* const kKeyMusicVolume = "vmusicapp";
 const char* const kKeyEffectVolume = "veffapp";
+
+const char* const kTag = "AppManager";
+const char* const kStorePoll = "store-poll";
+const char* const kToastKept =
+    "Your saved game cannot be reached yet. New coins and maps are kept and saved when it can.";
+const char* const kToastRefused =
+    "Your saved game cannot be reached yet, so this change cannot be saved. Try again later.";
+constexpr float kToastSeconds = 3.f;
+constexpr float kToastRepeatSeconds = 30.f;
+constexpr int kDefaultMaxLevel = 1;
 
 constexpr int kMusicSoundId = 1;
 constexpr int kPreloadedEffects[] = {2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18};
@@ -68,7 +81,13 @@ void AppManager::startApp()
 {
     mIsVn = Util::isVn();
     Res::initRes(mIsVn ? 1 : 0);
-    mMaxLevel = store()->getIntegerForKey(kKeyMaxLevel, 1);
+    // Waits when another process holds the store; past the wait the reads below give their defaults at once.
+    mStoreSynced = store()->isAvailable();
+    mSoundChosen = false;
+    mKeptToastPause = 0.f;
+    mRefusedToastPause = 0.f;
+    unschedule(kStorePoll);
+    mMaxLevel = store()->getIntegerForKey(kKeyMaxLevel, kDefaultMaxLevel);
     mLevel = 1;
     mCoin = store()->getIntegerForKey(kKeyCoin, 0);
     mCoinReborn = 300;
@@ -83,6 +102,60 @@ void AppManager::startApp()
     loadPlayer();
     startAdsBridge();
     showSplash();
+    if (!mStoreSynced) {
+        ENGINE_LOGW(kTag, "the store does not answer: coins and maps won are kept until it does");
+        schedule([this](float dt) { pollStore(dt); }, 1.f, kStorePoll);
+        tellStoreWaiting(false);
+    }
+}
+
+bool AppManager::storeAnswers()
+{
+    if (!mStoreSynced && store()->isOpen()) syncWithStore();
+    return mStoreSynced;
+}
+
+void AppManager::pollStore(float dt)
+{
+    mKeptToastPause -= dt;
+    mRefusedToastPause -= dt;
+    if (store()->isAvailable()) syncWithStore();
+}
+
+void AppManager::syncWithStore()
+{
+    mStoreSynced = true;
+    unschedule(kStorePoll);
+    const int savedCoin = store()->getIntegerForKey(kKeyCoin, 0);
+    const int savedMaxLevel = store()->getIntegerForKey(kKeyMaxLevel, kDefaultMaxLevel);
+    const bool savedSound = store()->getBoolForKey(kKeySound, true);
+    const int earned = mCoin;
+    // Maps are won in order from the first, so winning up to `reached` from 1 unlocks the same from any saved level.
+    const int reached = mMaxLevel;
+    mCoin = savedCoin + earned;
+    mMaxLevel = reached > kDefaultMaxLevel ? std::max(savedMaxLevel, reached) : savedMaxLevel;
+    {
+        engine::UserDefault::Transaction kept;
+        if (earned != 0) store()->setIntegerForKey(kKeyCoin, mCoin);
+        if (mMaxLevel != savedMaxLevel) store()->setIntegerForKey(kKeyMaxLevel, mMaxLevel);
+        if (mSoundChosen && savedSound != mIsSoundOn) {
+            store()->setBoolForKey(kKeySound, mIsSoundOn);
+        } else if (!mSoundChosen && savedSound != mIsSoundOn) {
+            setSoundOn_Off(false); // the saved switch, with its music, as a launch would have read it
+        }
+        if (!kept.commit()) ENGINE_LOGE(kTag, "the progress kept while the store did not answer was not saved");
+    }
+    mSoundChosen = false;
+    ENGINE_LOGI(kTag, "the store answers: coins %d (%d of them earned meanwhile), highest map %d", mCoin, earned,
+        mMaxLevel);
+}
+
+void AppManager::tellStoreWaiting(bool refused)
+{
+    float& pause = refused ? mRefusedToastPause : mKeptToastPause;
+    if (pause > 0.f) return;
+    pause = kToastRepeatSeconds;
+    Toast::show(this, refused ? kToastRefused : kToastKept, kToastSeconds);
 }
 
 void AppManager::readDeviceId() { mDeviceId = DeviceHelper::getDeviceId(); }
@@ -109,20 +182,39 @@ void AppManager::afterSplash()
 
 void AppManager::addCoin(int n)
 {
+    const bool synced = storeAnswers();
     mCoin += n;
-    store()->setIntegerForKey(kKeyCoin, mCoin);
+    if (synced)
+        store()->setIntegerForKey(kKeyCoin, mCoin);
+    else
+        tellStoreWaiting(false);
 }
 
 void AppManager::completeLevel()
 {
+    const bool synced = storeAnswers();
     if (mLevel != mMaxLevel) return;
     ++mMaxLevel;
-    store()->setIntegerForKey(kKeyMaxLevel, mMaxLevel);
+    if (synced)
+        store()->setIntegerForKey(kKeyMaxLevel, mMaxLevel);
+    else
+        tellStoreWaiting(false);
 }
 
-int AppManager::getBonusHealth() { return store()->getIntegerForKey(kKeyHealth, 0); }
+int AppManager::getBonusHealth()
+{
+    // The upgrade screen writes 0 to 3; a damaged store must give neither more lives nor fewer than none, so
+    // the soldier, the map screen and the upgrade screen agree.
+    const int stored = store()->getIntegerForKey(kKeyHealth, 0);
+    return stored < 0 ? 0 : (stored > 3 ? 3 : stored);
+}
 
-void AppManager::setBonusHealth(int n) { store()->setIntegerForKey(kKeyHealth, n); }
+void AppManager::setBonusHealth(int n)
+{
+    // Built from a read that gave the default while the store did not answer: never written over the saved value.
+    if (!storeAnswers()) return tellStoreWaiting(true);
+    store()->setIntegerForKey(kKeyHealth, n);
+}
 
 int AppManager::getLVBullet(int type)
 {
@@ -131,15 +223,22 @@ int AppManager::getLVBullet(int type)
 
 void AppManager::setLVBullet(int level, int type)
 {
+    if (!storeAnswers()) return tellStoreWaiting(true);
     store()->setIntegerForKey(engine::StringUtils::format("key_save_bullet%d", type), level);
 }
 
 void AppManager::setSoundOn_Off(bool flagOnly)
 {
+    const bool synced = storeAnswers();
     if (mIsSoundOn) {
         mIsSoundOn = false;
         audio()->pauseBackgroundMusic();
-        store()->setBoolForKey(kKeySound, false);
+        if (synced) {
+            store()->setBoolForKey(kKeySound, false);
+        } else {
+            mSoundChosen = true;
+            tellStoreWaiting(false);
+        }
         return;
     }
     mIsSoundOn = true;
@@ -150,7 +249,12 @@ void AppManager::setSoundOn_Off(bool flagOnly)
     } else {
         audio()->resumeBackgroundMusic();
     }
-    store()->setBoolForKey(kKeySound, true);
+    if (synced) {
+        store()->setBoolForKey(kKeySound, true);
+    } else {
+        mSoundChosen = true;
+        tellStoreWaiting(false);
+    }
 }
 
 void AppManager::playSoundEff(int id, bool)
@@ -185,7 +289,10 @@ void AppManager::setValueM(float volume, bool noSave)
 {
     if (!noSave) {
         mValueMusic = volume;
-        store()->setFloatForKey(kKeyMusicVolume, volume);
+        if (storeAnswers())
+            store()->setFloatForKey(kKeyMusicVolume, volume);
+        else
+            tellStoreWaiting(true);
     }
     setValueMusic(volume);
 }
@@ -193,7 +300,10 @@ void AppManager::setValueM(float volume, bool noSave)
 void AppManager::setValueE(float volume)
 {
     mValueEff = volume;
-    store()->setFloatForKey(kKeyEffectVolume, volume);
+    if (storeAnswers())
+        store()->setFloatForKey(kKeyEffectVolume, volume);
+    else
+        tellStoreWaiting(true);
     setValueEff(volume);
 }
 

@@ -27,6 +27,11 @@ public:
     /// Starts the music (sound id 1) and shows the menu.
     void afterSplash();
 
+    /// False after a launch whose store stayed locked by another process through the start-up wait, until
+    /// the store answers (asked again every second). Meanwhile coins and maps won are kept in memory and saved
+    /// on top of the store's own values once it answers; other writes are refused. A toast says so.
+    bool isStoreSynced() const { return mStoreSynced; }
+
     int getCoin() const { return mCoin; }
     /// Any sign; the new balance is saved at once and may go below zero.
     void addCoin(int n);
@@ -35,7 +40,7 @@ public:
     int getMaxLevel() const { return mMaxLevel; }
     /// Winning the highest unlocked map unlocks the next one (also past the last map) and saves it.
     void completeLevel();
-    /// Read from the store on every call.
+    /// Read from the store on every call and held to 0..3, the range the upgrade screen writes.
     int getBonusHealth();
     void setBonusHealth(int n);
     /// Weapon index 0 to 5; read from the store on every call (1 when absent).
@@ -98,6 +103,13 @@ private:
     void startAdsBridge();
     void showSplash();
     void showMenu();
+    /// True once the saved values come from the store; syncs first when someone else has opened it meanwhile.
+    bool storeAnswers();
+    /// Reads the saved values again and saves what was kept meanwhile on top of them.
+    void syncWithStore();
+    void pollStore(float dt);
+    /// A toast: progress kept for later, or a write refused; each told at most once in 30 s.
+    void tellStoreWaiting(bool refused);
 
     static AppManager* instance;
 
@@ -113,6 +125,11 @@ private:
     int mTimesWatchVideo = 2;
     int mTimesFreeCoin = 5;
     bool mIsSoundOn = true;
+    /// While not synced, mCoin counts from 0 and mMaxLevel from 1: what was earned and won since the launch.
+    bool mStoreSynced = true;
+    bool mSoundChosen = false; // the switch was moved while not synced: that choice is saved
+    float mKeptToastPause = 0.f; // seconds before each toast may show again
+    float mRefusedToastPause = 0.f;
     /// Sound id of the music asked for last (-1: none), and whether any music has been started, so turning
     /// the sound on after a silent launch starts the music instead of resuming nothing.
     int mLastMusicId = -1;

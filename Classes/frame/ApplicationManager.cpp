@@ -159,7 +159,9 @@ void ApplicationManager::endAniHide(engine::Node* layer)
 
 void ApplicationManager::endAniShow(BaseScreen* screen)
 {
-    if (screen && screen->getLayer()) screen->onLayerCreated();
+    // A screen finished or covered during its slide-in keeps its layer until its own slide ends; arming it
+    // then would give touches and keys to a screen that is no longer on top.
+    if (screen && screen == mCurrentScreen && screen->getLayer()) screen->onLayerCreated();
 }
 
 void ApplicationManager::endAniFinish()
@@ -311,10 +313,12 @@ void ApplicationManager::removeDialog(BaseDialog* dialog)
     if (mListDialog.back() == dialog) {
         mListDialog.popBack();
         if (mListDialog.empty()) {
+            // The overlay goes with the last dialog, screen or not: one left behind would stay for good under
+            // the next dimming dialog, whose removal takes only one.
+            removeTrans();
             if (mCurrentScreen) {
                 mFocus = mCurrentScreen->getLayer();
                 mCurrentScreen->enableControl();
-                removeTrans();
             } else if (mFocus == dialog) {
                 // No screen takes the focus over; it must not outlive the dialog (freed at the end of the frame).
                 mFocus = nullptr;

@@ -37,9 +37,10 @@ Vec2 along(float degrees, double distance)
     return Vec2(static_cast<float>(std::cos(a) * distance), static_cast<float>(std::sin(a) * distance));
 }
 
-/// The boss spark colours, also the fire trail's: 0..255 components with an alpha of 1.
-const Color4F kSparkStart(200.f / 255.f, 200.f / 255.f, 0.f, 1.f);
-const Color4F kSparkEnd(125.f / 255.f, 125.f / 255.f, 125.f / 255.f, 1.f);
+/// The boss spark colours, also the fire trail's: components given as written (0..255, an alpha of 1), as boss 6's
+/// fire takes them; the particle system saturates what lies above 1, so they burn yellow to white.
+constexpr Color4F kSparkStart{200.f, 200.f, 0.f, 1.f};
+constexpr Color4F kSparkEnd{125.f, 125.f, 125.f, 1.f};
 
 struct SparkSettings {
     int particles;

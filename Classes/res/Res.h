@@ -42,7 +42,9 @@ public:
     /// Reads the sound pack and writes the sounds as files under the writable path.
     void loadSound();
     /// Writes `size` bytes to writable path + `name` unless that file exists with at least `size` bytes.
-    void saveSound(int size, const unsigned char* data, const std::string& name);
+    /// False when the write or the close failed: the partial file is removed (logged). A name or a target
+    /// that cannot be used is logged and skipped (true).
+    bool saveSound(int size, const unsigned char* data, const std::string& name);
     bool isLoadSoundDone() const { return mIsLoadSoundDone.load(); }
     bool isLoadSoundRunning() const { return mSoundRunning.load(); }
     /// Waits for a running unpacker to end (tests and shutdown).

@@ -28,6 +28,17 @@ bool isSafeRelativeName(const std::string& name)
     return true;
 }
 
+/// Closes a sound file that the unpacker wrote; a write cut short or a failed close (a full disk) removes the
+/// partial file, so the next run writes it again, and answers false.
+bool closeWritten(FILE* f, bool wroteAll, const std::string& target, const std::string& name)
+{
+    const bool closed = std::fclose(f) == 0;
+    if (wroteAll && closed) return true;
+    ENGINE_LOGE(kTag, "can not write file %s; removed", name.c_str());
+    std::remove(target.c_str());
+    return false;
+}
+
 long existingSize(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -72,22 +83,23 @@ std::string Res::soundTarget(const std::string& name) const
     return root + name;
 }
 
-void Res::saveSound(int size, const unsigned char* data, const std::string& name)
+bool Res::saveSound(int size, const unsigned char* data, const std::string& name)
 {
     if (!isSafeRelativeName(name)) {
         ENGINE_LOGE(kTag, "sound name \"%s\" leaves the writable directory; skipped", name.c_str());
-        return;
+        return true;
     }
     const std::string target = soundTarget(name);
     // A file cut short by an earlier interrupted run is written again.
-    if (existingSize(target) >= size) return;
+    if (existingSize(target) >= size) return true;
     FILE* f = std::fopen(target.c_str(), "w+");
     if (!f) {
         ENGINE_LOGE(kTag, "can not open file %s", name.c_str());
-        return;
+        return true;
     }
-    if (size > 0) std::fwrite(data, 1, static_cast<size_t>(size), f);
-    std::fclose(f);
+    const size_t length = size > 0 ? static_cast<size_t>(size) : 0;
+    const bool wroteAll = std::fwrite(data, 1, length, f) == length;
+    return closeWritten(f, wroteAll, target, name);
 }
 
 void Res::loadSound()
@@ -156,6 +168,7 @@ void Res::loadSound()
     }
 
     files->createDirectory(soundTarget("sound"));
+    bool allWritten = true;
     for (const GroupResZip4Sound& group : groups) {
         if (group.kind == 0) {
             std::vector<uint8_t> shared;
@@ -167,7 +180,7 @@ void Res::loadSound()
                                 rec->size, offset, group.file.c_str());
                     continue;
                 }
-                saveSound(rec->size, shared.data() + offset, rec->name);
+                allWritten = saveSound(rec->size, shared.data() + offset, rec->name) && allWritten;
             }
             continue;
         }
@@ -179,13 +192,18 @@ void Res::loadSound()
             ENGINE_LOGE(kTag, "can not open file %s", rec->name.c_str());
             return;
         }
-        for (size_t p = 0; p < rec->files.size(); ++p) {
+        bool wroteAll = true;
+        for (size_t p = 0; wroteAll && p < rec->files.size(); ++p) {
             std::vector<uint8_t> part;
             if (!files->getContents(rec->files[p], &part)) continue;
             const size_t offset = static_cast<size_t>(rec->offsets[p]);
-            if (offset < part.size()) std::fwrite(part.data() + offset, 1, part.size() - offset, out);
+            if (offset >= part.size()) continue;
+            const size_t length = part.size() - offset;
+            wroteAll = std::fwrite(part.data() + offset, 1, length, out) == length;
         }
-        std::fclose(out);
+        // As for a target that cannot be opened: the unpacking stops and is not done.
+        if (!closeWritten(out, wroteAll, target, rec->name)) return;
     }
-    mIsLoadSoundDone = true;
+    // A sound that could not be written leaves the unpacking undone, so the next run tries again.
+    mIsLoadSoundDone = allWritten;
 }

@@ -53,6 +53,11 @@ constexpr int kStatusFailed = 0;
 constexpr int kStatusWatched = 5;
 constexpr int kStatusNativeClosed = 7;
 constexpr int kStatusNotReady = 8;
+// Rewarded videos left today never go below this ("used up"), whatever total or saved count arrives: a
+// counter decremented from INT_MIN would overflow.
+constexpr int kCountUsedUp = -1;
+
+int atLeastUsedUp(int count) { return count < kCountUsedUp ? kCountUsedUp : count; }
 
 template <typename... Args>
 void callAds(const char* method, const char* signature, const Args&... args)
@@ -291,9 +296,9 @@ void AdvHelper::loadGiftIfNeed(int networkId) { callAds("loadGiftIfNeed", "(I)V"
 void AdvHelper::checkShowGift()
 {
     UserDefault* store = UserDefault::getInstance();
-    _countShowAds = store->getIntegerForKey(kKeyCount, _totalTimesShow);
+    _countShowAds = atLeastUsedUp(store->getIntegerForKey(kKeyCount, _totalTimesShow));
     if (isNewDay(store->getStringForKey(kKeyCountDay, kNoDay))) {
-        _countShowAds = _totalTimesShow;
+        _countShowAds = atLeastUsedUp(_totalTimesShow);
         store->setIntegerForKey(kKeyCount, _countShowAds);
         store->setStringForKey(kKeyCountDay, dayText(Util::systemCurrentMilisecond()));
     }
@@ -314,7 +319,8 @@ int AdvHelper::nextShowGift()
 
 void AdvHelper::minusCountShowGift()
 {
-    --_countShowAds;
+    _countShowAds = atLeastUsedUp(_countShowAds);
+    if (_countShowAds > kCountUsedUp) --_countShowAds;
     UserDefault::getInstance()->setIntegerForKey(kKeyCount, _countShowAds);
 }
 
@@ -418,7 +424,7 @@ void AdvHelper::setInfoSHowGift(int total, int deltaMs)
 {
     _totalTimesShow = total;
     _deltashowAds = deltaMs;
-    if (_countShowAds > total) _countShowAds = total;
+    if (_countShowAds > total) _countShowAds = atLeastUsedUp(total);
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(kKeyTotal, total);
     store->setIntegerForKey(kKeyDelta, deltaMs);

@@ -49,8 +49,7 @@ engine::Vector<ScoreModel*> readScores(const std::string& json)
 {
     engine::Vector<ScoreModel*> list;
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) {
+    if (!ParserJson::parse(&document, json.c_str(), json.size())) {
         ENGINE_LOGI(kTag, "onGetScores 0");
         return list;
     }

@@ -17,8 +17,7 @@ int intMember(const rapidjson::Value& object, const char* name, int fallback)
 
 bool parse(rapidjson::Document* document, const char* text)
 {
-    document->Parse(text ? text : "");
-    if (document->HasParseError()) {
+    if (!ParserJson::parse(document, text)) {
         ENGINE_LOGE(TAG, "Parse Err");
         return false;
     }

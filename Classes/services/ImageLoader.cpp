@@ -39,9 +39,31 @@ std::unordered_map<Node*, ImageLoader*>& currentJobs()
     return jobs;
 }
 
+/// The job whose enter and exit hooks are on each target (main thread only). The newest job asked for a
+/// target need not be it: a request served from the cache sets no hooks, so an older download keeps its own.
+std::unordered_map<Node*, ImageLoader*>& hookOwners()
+{
+    static std::unordered_map<Node*, ImageLoader*> owners;
+    return owners;
+}
+
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes)
 {
     return FileUtils::getInstance()->getContents(path, bytes);
+}
+
+/// The texture of a cached picture decoded within the caps of downloaded pictures; null when it does not decode.
+Texture2D* cappedTexture(const std::string& path)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* texture = cache->getTextureForKey(path)) return texture;
+    std::vector<uint8_t> bytes;
+    Texture2D* texture = nullptr;
+    Image* image = new Image();
+    if (readFile(path, &bytes) && image->initWithImageData(bytes.data(), bytes.size(), path, Image::NETWORK_LIMITS))
+        texture = cache->addImage(image, path);
+    image->release();
+    return texture;
 }
 
 /// A retained job for a function that may run later or be dropped unrun.
@@ -177,6 +199,8 @@ void ImageLoader::end()
 {
     if (ended) return;
     ended = true;
+    // The hooks call this job by its address: none may stay on the target once the job can be freed.
+    clearNodeCallback();
     forgetCurrentForTarget();
     release();
 }
@@ -211,25 +235,28 @@ void ImageLoader::setCallbackImageExit()
         target->setOnEnterCallback(enter);
         target->setOnExitCallback(exit);
     }
+    hookOwners()[target] = this;
     if (target->isRunning()) entered = true;
 }
 
 void ImageLoader::clearNodeCallback()
 {
-    // The target's hooks belong to its newest job: an older job letting go must not clear them, or a
-    // recycled cell built outside the scene would never learn that it entered and never show its picture.
-    auto it = target ? currentJobs().find(target) : currentJobs().end();
-    const bool ownsHooks = it == currentJobs().end() || it->second == this;
-    if (target && !heldTargets.empty() && !ownsHooks) heldTargets.clear();
+    // Only the job that set the target's hooks clears them: a newer job may have set its own since, and an
+    // older job letting go must not clear those, or a recycled cell built outside the scene would never
+    // learn that it entered and never show its picture.
     if (target && !heldTargets.empty()) {
-        if (auto* layer = dynamic_cast<BaseLayer*>(target)) {
-            layer->onBaselayerEnter(nullptr);
-            layer->onBaselayerExit(nullptr);
-        } else {
-            target->setOnEnterCallback(nullptr);
-            target->setOnExitCallback(nullptr);
+        auto owner = hookOwners().find(target);
+        if (owner != hookOwners().end() && owner->second == this) {
+            hookOwners().erase(owner);
+            if (auto* layer = dynamic_cast<BaseLayer*>(target)) {
+                layer->onBaselayerEnter(nullptr);
+                layer->onBaselayerExit(nullptr);
+            } else {
+                target->setOnEnterCallback(nullptr);
+                target->setOnExitCallback(nullptr);
+            }
         }
-        heldTargets.clear();
+        heldTargets.clear(); // may free the target
     }
     target = nullptr;
 }
@@ -354,7 +381,15 @@ void ImageLoader::processImageNormalNew(bool fromNetwork, const std::string& pat
         end();
         return;
     }
-    if (onLoaded) onLoaded(target, Sprite::create(path));
+    if (onLoaded) {
+        Texture2D* texture = cappedTexture(path);
+        if (!texture) {
+            failToDecode(path);
+            end();
+            return;
+        }
+        onLoaded(target, Sprite::createWithTexture(texture));
+    }
     if (!target) {
         end();
         return;
@@ -365,9 +400,7 @@ void ImageLoader::processImageNormalNew(bool fromNetwork, const std::string& pat
     TextureCache::getInstance()->addImageAsync(path, [job, held, fromNetwork, path](Texture2D* texture) {
         ImageLoader* self = job.get();
         if (!texture) {
-            // A file that does not decode would fail every later request too: drop it from the cache.
-            ENGINE_LOGW(TAG, "a cached picture does not decode; removed from the cache");
-            FileUtils::getInstance()->removeFile(path);
+            self->failToDecode(path);
         } else if (self->target == held && self->isCurrentForTarget() && (self->entered || !fromNetwork)) {
             if (auto* sprite = dynamic_cast<Sprite*>(held)) {
                 sprite->setTexture(texture);
@@ -382,32 +415,38 @@ void ImageLoader::processImageNormalNew(bool fromNetwork, const std::string& pat
     }, Image::NETWORK_LIMITS);
 }
 
+void ImageLoader::failToDecode(const std::string& path)
+{
+    // A file that does not decode would fail every later request too: drop it from the cache.
+    ENGINE_LOGW(TAG, "a cached picture does not decode; removed from the cache");
+    FileUtils::getInstance()->removeFile(path);
+    if (onFail) onFail();
+}
+
 void ImageLoader::processImageCircleNew(bool fromNetwork, const std::string& path)
 {
     if (!target || !isCurrentForTarget() || (fromNetwork && !entered)) return;
-    if (onLoaded) onLoaded(target, Sprite::create(path));
-    if (!target) return;
-    if (auto* clip = dynamic_cast<ClippingNode*>(target)) {
-        if (Sprite* sprite = firstSpriteChild(clip)) {
-            std::vector<uint8_t> bytes;
-            Texture2D* texture = TextureCache::getInstance()->getTextureForKey(path);
-            if (!texture) {
-                Image* image = new Image();
-                if (readFile(path, &bytes) && image->initWithImageData(bytes.data(), bytes.size(), path,
-                                                                       Image::NETWORK_LIMITS))
-                    texture = TextureCache::getInstance()->addImage(image, path);
-                image->release();
-            }
-            if (!texture) {
-                FileUtils::getInstance()->removeFile(path);
-                return;
-            }
-            sprite->setTexture(texture);
-            const Size content = sprite->getContentSize();
-            if (content.width > 0.f && content.height > 0.f) {
-                const float d = targetSize.width;
-                sprite->setScale(std::min(d / content.width, d / content.height));
-            }
+    if (onLoaded) {
+        Texture2D* texture = cappedTexture(path);
+        if (!texture) {
+            failToDecode(path);
+            return;
         }
+        onLoaded(target, Sprite::createWithTexture(texture));
+    }
+    if (!target) return;
+    auto* clip = dynamic_cast<ClippingNode*>(target);
+    Sprite* sprite = clip ? firstSpriteChild(clip) : nullptr;
+    if (!sprite) return;
+    Texture2D* texture = cappedTexture(path);
+    if (!texture) {
+        failToDecode(path);
+        return;
+    }
+    sprite->setTexture(texture);
+    const Size content = sprite->getContentSize();
+    if (content.width > 0.f && content.height > 0.f) {
+        const float d = targetSize.width;
+        sprite->setScale(std::min(d / content.width, d / content.height));
     }
 }

@@ -80,6 +80,8 @@ private:
     /// Whether this job is the newest one asked for its target.
     bool isCurrentForTarget() const;
     void forgetCurrentForTarget();
+    /// A picture that does not decode: removed from the cache, and the job's failure callback runs.
+    void failToDecode(const std::string& path);
     /// Runs the finishing halves of a download on the manager, when it still exists.
     void finishDownload();
     /// Writes the body beside the cache file and renames it into place; false leaves no file.

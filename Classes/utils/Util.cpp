@@ -117,6 +117,8 @@ std::string Util::convertMoneyToString(int64_t value)
 
 std::string Util::convertMoneyToString2(int64_t value)
 {
+    // As the grouped form: read as unsigned, a negative value would show as trillions.
+    if (value < 0) return "0";
     const unsigned long long v = static_cast<unsigned long long>(value);
     const size_t n = StringUtils::format("%llu", v).size();
     if (n <= 3) return StringUtils::format("%d", static_cast<int>(value));

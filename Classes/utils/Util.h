@@ -43,7 +43,7 @@ public:
     static void setSocialPictureHost(const std::string& host);
     /// Digits grouped by "." in threes; a negative value gives "0".
     static std::string convertMoneyToString(int64_t value);
-    /// Short form with a K, M, B or T suffix.
+    /// Short form with a K, M, B or T suffix; a negative value gives "0".
     static std::string convertMoneyToString2(int64_t value);
     /// Frames of image `imageId` cut row by row into cells of w x h texture pixels.
     static engine::Vector<engine::SpriteFrame*> getlistFrame(int imageId, int rows, int columns, int width, int height);

@@ -91,7 +91,8 @@ void MultiColumnTableView::updateContentSize()
         size = Size(std::max(static_cast<float>(ceilDiv(count, n)) * cell.width, view.width),
                     static_cast<float>(n) * cell.height);
     } else {
-        if (mAutoCount && _direction == Direction::VERTICAL) fitCount(_viewSize.width, cell.width, &mColCount);
+        // In the container's own units, as the content width below: a container scaled by 2 fits half the cells.
+        if (mAutoCount && _direction == Direction::VERTICAL) fitCount(view.width, cell.width, &mColCount);
         const unsigned n = usedCount();
         size = Size(std::max(static_cast<float>(n) * cell.width, view.width),
                     static_cast<float>(ceilDiv(count, n)) * cell.height);

@@ -27,6 +27,36 @@ refuse "not an empty name" "${run[@]}" --frames 1 --writable ""
 refuse "the writable directory '/proc/' takes no writes" "${run[@]}" --frames 1 --writable /proc
 refuse "the assets folder '$tmp/no-assets/' does not exist" "${run[@]}" --frames 1 --writable "$tmp/w" \
     --assets "$tmp/no-assets"
+refuse "bad size '8193x720' (expected WxH, each side 1..8192)" "${run[@]}" --frames 1 --writable "$tmp/w" \
+    --size 8193x720 --screenshot "$tmp/big.png"
+refuse "bad size '1200x0'" "${run[@]}" --frames 1 --writable "$tmp/w" --size 1200x0
+refuse "bad size '+1200x720'" "${run[@]}" --frames 1 --writable "$tmp/w" --size +1200x720
+# A scripted run's map is one of the six; its number is written plainly.
+for map in 0 7 1000 "" " 5" "+5" "1.0"; do
+    refuse "bad map '$map' (a map number 1..6)" "${run[@]}" --frames 1 --writable "$tmp/w" --map "$map"
+done
+refuse "bad seed ''" "${run[@]}" --frames 1 --writable "$tmp/w" --map 1 --seed ""
+refuse "bad seed '4294967296'" "${run[@]}" --frames 1 --writable "$tmp/w" --map 1 --seed 4294967296
+# A folder is no script (it would read as an empty one); an empty name is no file.
+refuse "cannot read '$tmp': it is a directory" "${run[@]}" --frames 1 --writable "$tmp/w" --map 1 --script "$tmp"
+refuse "--script needs a file, not an empty name" "${run[@]}" --frames 1 --writable "$tmp/w" --map 1 --script ""
+# Script and seed alone would be ignored and the game played as usual.
+echo "0 press right" >"$tmp/right.script"
+refuse "--script is for a --map run" "${run[@]}" --frames 1 --writable "$tmp/w" --script "$tmp/right.script"
+refuse "--seed is for a --map run" "${run[@]}" --frames 1 --writable "$tmp/w" --seed 5
+
+# A JVM option the JVM refuses ends the launch before the game starts (the JVM says why on its own lines),
+# rather than a run without Java. HotSpot keeps its own signal handlers, as in the launcher's JVM test.
+for option in -Xbogus -XX:+NoSuchFlag; do
+    ASAN_OPTIONS="handle_segv=0:allow_user_segv_handler=1:detect_leaks=0" \
+        "$launcher" --headless --frames 1 --writable "$tmp/jvm" --jvm-option "$option" >"$tmp/out" 2>"$tmp/err"
+    rc=$?
+    [ "$rc" -ne 0 ] || fail "--jvm-option $option exited 0"
+    grep -q "the JVM did not start with the given --jvm-option" "$tmp/err" ||
+        fail "--jvm-option $option did not say the JVM did not start: $(tail -3 "$tmp/err")"
+    ! grep -q "frames," "$tmp/out" || fail "--jvm-option $option ran frames"
+    [ ! -e "$tmp/jvm/UserDefault.sqlite" ] || fail "--jvm-option $option started the game (its store exists)"
+done
 
 # An unbounded headless run is paced to 60 frames a second and ends cleanly on SIGTERM or SIGINT, with the
 # store's log moved into its main file.

@@ -24,6 +24,7 @@
 #include "engine/platform/GLViewSDL.h"
 #include "engine/platform/JavaVMHost.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/render/Image.h"
 #include "frame/AppDelegate.h"
 #include "frame/AppInitHook.h"
 #include "frame/AppManager.h"
@@ -34,6 +35,11 @@ namespace {
 const char* const kTag = "game_desktop";
 // About 190 days at 60 frames a second; larger counts are typing mistakes.
 const unsigned long kMaxFrames = 1000000000UL;
+// The maps a scripted run can play.
+const unsigned long kFirstMap = 1;
+const unsigned long kLastMap = 6;
+// A frame larger than the screenshot can hold (the engine's largest image) is refused before the run.
+const unsigned long kMaxSide = static_cast<unsigned long>(engine::Image::MAX_DIMENSION);
 
 // Set by SIGINT/SIGTERM; every frame loop ends at the next frame and the launcher shuts down cleanly.
 volatile std::sig_atomic_t gStopSignal = 0;
@@ -69,6 +75,7 @@ struct Options {
     int map = -1;
     std::string script;
     unsigned long seed = 1;
+    bool seedGiven = false;
 };
 
 void printUsage()
@@ -86,20 +93,9 @@ void printUsage()
         "  --writable DIR      directory of the saved state and caches (must be writable)\n"
         "  --assets DIR        folder of the game's assets (default: the built one)\n"
         "  --jvm-option OPT    one more option for the JVM (e.g. -Xcheck:jni); may repeat\n"
-        "  --map N             play map N straight from the menu, driven by --script, and print a report\n"
+        "  --map N             play map N (1..6) straight from the menu, driven by --script, and print a report\n"
         "  --script FILE       input of the --map run: lines '<frame> press|release left|right|jump|shoot|auto'\n"
-        "  --seed S            seed of the random source for the --map run (default 1)\n");
-}
-
-bool parseSize(const char* text, int* width, int* height)
-{
-    int w = 0;
-    int h = 0;
-    char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-    *width = w;
-    *height = h;
-    return true;
+        "  --seed S            seed of the random source for the --map run (0..4294967295, default 1)\n");
 }
 
 // A whole decimal number in min..max; false for signs, spaces, junk or overflow.
@@ -111,6 +107,20 @@ bool parseCount(const char* text, unsigned long min, unsigned long max, unsigned
     const unsigned long long value = std::strtoull(text, &end, 10);
     if (errno == ERANGE || *end != '\0' || value < min || value > max) return false;
     *out = static_cast<unsigned long>(value);
+    return true;
+}
+
+// "WxH", each side a whole number 1..kMaxSide.
+bool parseSize(const char* text, int* width, int* height)
+{
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    const std::string w(text, x);
+    unsigned long parsedW = 0;
+    unsigned long parsedH = 0;
+    if (!parseCount(w.c_str(), 1, kMaxSide, &parsedW) || !parseCount(x + 1, 1, kMaxSide, &parsedH)) return false;
+    *width = static_cast<int>(parsedW);
+    *height = static_cast<int>(parsedH);
     return true;
 }
 
@@ -136,7 +146,8 @@ int parseOptions(int argc, char** argv, Options* options)
             options->frames = static_cast<long>(frames);
         } else if (arg == "--size" && hasValue) {
             if (!parseSize(argv[++i], &options->width, &options->height)) {
-                std::fprintf(stderr, "game_desktop: bad size '%s' (expected WxH)\n", argv[i]);
+                std::fprintf(stderr, "game_desktop: bad size '%s' (expected WxH, each side 1..%lu)\n", argv[i],
+                    kMaxSide);
                 return 1;
             }
         } else if (arg == "--screenshot" && hasValue) {
@@ -159,20 +170,26 @@ int parseOptions(int argc, char** argv, Options* options)
             if (options->assets.back() != '/') options->assets += '/';
         } else if (arg == "--jvm-option" && hasValue) {
             options->jvmOptions.push_back(argv[++i]);
-        } else if ((arg == "--map" || arg == "--seed") && hasValue) {
-            char* end = nullptr;
-            const unsigned long value = std::strtoul(argv[++i], &end, 10);
-            if (*end != '\0' || argv[i][0] == '-' || value > 0xffffffffUL || (arg == "--map" && value > 1000)) {
-                std::fprintf(stderr, "game_desktop: bad %s '%s'\n", arg.c_str(), argv[i]);
+        } else if (arg == "--map" && hasValue) {
+            unsigned long map = 0;
+            if (!parseCount(argv[++i], kFirstMap, kLastMap, &map)) {
+                std::fprintf(stderr, "game_desktop: bad map '%s' (a map number %lu..%lu)\n", argv[i], kFirstMap,
+                    kLastMap);
                 return 1;
             }
-            if (arg == "--map") {
-                options->map = static_cast<int>(value);
-            } else {
-                options->seed = value;
+            options->map = static_cast<int>(map);
+        } else if (arg == "--seed" && hasValue) {
+            if (!parseCount(argv[++i], 0, 0xffffffffUL, &options->seed)) {
+                std::fprintf(stderr, "game_desktop: bad seed '%s' (a whole number 0..4294967295)\n", argv[i]);
+                return 1;
             }
+            options->seedGiven = true;
         } else if (arg == "--script" && hasValue) {
             options->script = argv[++i];
+            if (options->script.empty()) {
+                std::fprintf(stderr, "game_desktop: --script needs a file, not an empty name\n");
+                return 1;
+            }
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return -1;
@@ -181,6 +198,12 @@ int parseOptions(int argc, char** argv, Options* options)
             printUsage();
             return 1;
         }
+    }
+    // Both shape a --map run only: taken alone they would be ignored and the game played as usual.
+    if (options->map < 0 && (!options->script.empty() || options->seedGiven)) {
+        std::fprintf(stderr, "game_desktop: %s is for a --map run; give --map N too\n",
+            options->script.empty() ? "--seed" : "--script");
+        return 1;
     }
     return 0;
 }
@@ -357,7 +380,19 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!options.noJava) startJava(options.map >= 0, options.jvmOptions);
+    if (!options.noJava) {
+        startJava(options.map >= 0, options.jvmOptions);
+        // An option the JVM refuses would leave the game running without Java, as if --no-java were given:
+        // the JVM is awaited before anything else starts, so the run never begins without what was asked for.
+        if (!options.jvmOptions.empty()) {
+            engine::JavaVMHost::awaitStart();
+            if (!engine::JavaVMHost::isRunning()) {
+                std::fprintf(stderr, "game_desktop: the JVM did not start with the given --jvm-option (its "
+                                     "reason is logged above)\n");
+                return 1;
+            }
+        }
+    }
     // Both arguments are unused (see AppInitHook.h): asking for the env here would wait for the JVM.
     rungun_app_init(nullptr, nullptr);
     AppDelegate* delegate = AppDelegate::getInstance();

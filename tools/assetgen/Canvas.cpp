@@ -132,6 +132,7 @@ bool Canvas::writeJpeg(const std::string& path, int quality) const
 
 TextPainter::TextPainter(const std::string& fontPath)
 {
+    if (fontPath.empty()) return;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return;
     _library = lib;

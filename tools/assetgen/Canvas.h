@@ -40,10 +40,12 @@ private:
     std::vector<uint8_t> _pixels;
 };
 
-/// Draws text with FreeType; one face for the whole run.
+/// Draws text with FreeType; one face for the whole run. Made with an empty path it has no face and draws nothing.
 class TextPainter {
 public:
     explicit TextPainter(const std::string& fontPath);
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
     ~TextPainter();
     bool ok() const { return _face != nullptr; }
     /// Width in pixels of `text` at `pixelSize`.

@@ -45,12 +45,6 @@ void poly(Canvas& c, const std::vector<std::pair<double, double>>& p, Rgba col)
                        ri(p[i + 1].second), col);
 }
 
-void smallName(Canvas& c, TextPainter& text, const std::string& s, int cx, int cy, int maxW)
-{
-    const int size = text.fitSize(s, maxW, 12);
-    if (size > 0) text.drawCentered(c, s, cx, cy, size, Rgba{255, 255, 255, 170});
-}
-
 // A cell of a humanoid sheet: origin (ox, oy) top-left, size w x h, facing right.
 struct Cell {
     double ox, oy, w, h;
@@ -168,7 +162,7 @@ void flyer(Canvas& c, const Cell& k, int phase, Rgba col)
     line(c, k.x(0.55), k.y(0.42), k.x(0.85), k.y(0.5), k.u() * 0.06, kBlack);
 }
 
-void humanoidSheet(Canvas& c, const ImageSpec& item, TextPainter& text)
+void humanoidSheet(Canvas& c, const ImageSpec& item)
 {
     const int cols = item.width / item.cellWidth;
     for (int i = 0; i < item.cells; ++i) {
@@ -183,9 +177,6 @@ void humanoidSheet(Canvas& c, const ImageSpec& item, TextPainter& text)
         default: flyer(c, k, i, item.color); break;
         }
     }
-    std::string name = item.path.substr(item.path.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
-    smallName(c, text, name, item.cellWidth / 2, item.cellHeight - 6, item.cellWidth - 6);
 }
 
 // Turret base: a sandbagged bunker.
@@ -371,7 +362,7 @@ Canvas chargeUp(const ImageSpec& item)
 }
 } // namespace
 
-std::optional<Canvas> paintEnemyArt(const ImageSpec& item, TextPainter& text)
+std::optional<Canvas> paintEnemyArt(const ImageSpec& item)
 {
     const int w = item.width, h = item.height;
     switch (item.id) {
@@ -392,7 +383,7 @@ std::optional<Canvas> paintEnemyArt(const ImageSpec& item, TextPainter& text)
     case 98: return turretGun(item, false);
     case 113: case 114: case 115: case 116: case 117: {
         Canvas c(w, h);
-        humanoidSheet(c, item, text);
+        humanoidSheet(c, item);
         return c;
     }
     default: return std::nullopt;

@@ -16,12 +16,6 @@ Rgba shade(Rgba c, float k)
     return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
-void caption(Canvas& c, TextPainter& text, const std::string& s, int cx, int cy, int maxW, int maxSize, Rgba col)
-{
-    const int size = text.fitSize(s, maxW, maxSize);
-    if (size > 0) text.drawCentered(c, s, cx, cy, size, col);
-}
-
 /// A translucent disc with a rim: the touch buttons sit over the world, which must show through.
 Canvas disc(int w, int h, Rgba colour)
 {
@@ -53,51 +47,9 @@ void hills(Canvas& c, int w, int h, int top, int waves, Rgba colour)
     }
 }
 
-Canvas counterPanel(const ImageSpec& item, bool coin)
-{
-    const int w = item.width, h = item.height;
-    Canvas c(w, h);
-    c.fillRoundRect(0, 0, w, h, h / 2, Rgba{20, 20, 30, 200});
-    c.fillRoundRect(3, 3, w - 6, h - 6, h / 2 - 3, Rgba{60, 60, 80, 200});
-    // The icon sits left; the count is written to its right by the game.
-    const int r = h / 2 - 8, cx = h / 2, cy = h / 2;
-    if (coin) {
-        c.fillEllipse(cx, cy, r, r, Rgba{180, 130, 20, 255});
-        c.fillEllipse(cx, cy, r - 4, r - 4, Rgba{250, 205, 50, 255});
-        c.fillRect(cx - 2, cy - r / 2, 4, r, Rgba{180, 130, 20, 255});
-    } else {
-        const Rgba red{220, 40, 50, 255};
-        c.fillEllipse(cx - r / 2, cy - r / 4, r / 2 + 1, r / 2 + 1, red);
-        c.fillEllipse(cx + r / 2, cy - r / 4, r / 2 + 1, r / 2 + 1, red);
-        c.fillTriangle(cx - r, cy - r / 6, cx + r, cy - r / 6, cx, cy + r, red);
-    }
-    return c;
-}
-
-Canvas mapCell(const ImageSpec& item, TextPainter& text, int number)
-{
-    const int w = item.width, h = item.height;
-    Canvas c(w, h);
-    c.fillRoundRect(0, 0, w, h, w / 10, Rgba{30, 30, 30, 255});
-    c.fillRoundRect(8, 8, w - 16, h - 16, w / 12, shade(item.color, 1.2f));
-    // A small landscape: far hills, near ground, a pit; the map's number large in the sky.
-    for (int x = 12; x < w - 12; ++x) {
-        const double phase = 2.0 * kPi * 2.0 * x / w + number;
-        const int crest = h / 2 + static_cast<int>(h / 10 * (1.0 + std::sin(phase)));
-        c.fillRect(x, crest, 1, h - 12 - crest, shade(item.color, 0.6f));
-    }
-    c.fillRect(12, h * 3 / 4, w * 2 / 5, h / 4 - 12, Rgba{110, 80, 50, 255});
-    c.fillRect(w * 3 / 5, h * 3 / 4, w * 2 / 5 - 12, h / 4 - 12, Rgba{110, 80, 50, 255});
-    c.fillRect(12, h * 3 / 4, w * 2 / 5, h / 40 + 2, Rgba{80, 170, 60, 255});
-    c.fillRect(w * 3 / 5, h * 3 / 4, w * 2 / 5 - 12, h / 40 + 2, Rgba{80, 170, 60, 255});
-    caption(c, text, std::to_string(number), w / 2, h / 3, w / 2, h / 3, kInk);
-    caption(c, text, "MAP " + std::to_string(number), w / 2, h - 30, w / 2, 24, kInk);
-    return c;
-}
-
 } // namespace
 
-std::optional<Canvas> paintPlayArt(const ImageSpec& item, TextPainter& text)
+std::optional<Canvas> paintPlayArt(const ImageSpec& item)
 {
     const int w = item.width, h = item.height;
     switch (item.id) {
@@ -110,8 +62,6 @@ std::optional<Canvas> paintPlayArt(const ImageSpec& item, TextPainter& text)
             c.fillTriangle(px - w / 6, base, px + w / 6, base, px, base - h / 4 - (i % 2) * h / 10,
                            shade(item.color, 0.5f));
         }
-        caption(c, text, "map " + std::to_string((item.id - 42) / 2 + 1), w / 2, h - 20, w / 4, 18,
-                Rgba{255, 255, 255, 120});
         return c;
     }
     case 43: case 45: case 47: case 49: case 51: case 53: { // parallax strips: hills that tile
@@ -120,8 +70,6 @@ std::optional<Canvas> paintPlayArt(const ImageSpec& item, TextPainter& text)
         hills(c, w, h, h / 2, 5, shade(item.color, 0.55f));
         return c;
     }
-    case 54: case 149: return counterPanel(item, true);
-    case 56: case 150: return counterPanel(item, false);
     case 63: case 65: { // walk buttons
         Canvas c = disc(w, h, Rgba{110, 110, 120, 255});
         arrow(c, w, h, item.id == 65);
@@ -132,7 +80,6 @@ std::optional<Canvas> paintPlayArt(const ImageSpec& item, TextPainter& text)
         const int s = w / 4;
         c.fillTriangle(w / 2 - s, h / 2, w / 2 + s, h / 2, w / 2, h / 2 - s, kInk);
         c.fillRect(w / 2 - s / 3, h / 2, 2 * s / 3, s, kInk);
-        caption(c, text, "JUMP", w / 2, h * 3 / 4 + 4, w / 2, 16, kInk);
         return c;
     }
     case 66: { // shoot: a cross-hair
@@ -150,18 +97,6 @@ std::optional<Canvas> paintPlayArt(const ImageSpec& item, TextPainter& text)
         c.fillRect(w / 2 + w / 6 - w / 9, h / 3, w / 9, h / 3, kInk);
         return c;
     }
-    case 151: { // padlock
-        Canvas c(w, h);
-        const Rgba metal{200, 200, 210, 255};
-        // The shackle: two posts and a bridge over the body.
-        c.fillRect(w / 3 - 4, h / 6, 9, h / 4 + 4, metal);
-        c.fillRect(w * 2 / 3 - 5, h / 6, 9, h / 4 + 4, metal);
-        c.fillRect(w / 3 - 4, h / 6, w / 3 + 9, 9, metal);
-        c.fillRoundRect(w / 5, h * 2 / 5, w * 3 / 5, h / 2, w / 12, Rgba{230, 170, 40, 255});
-        c.fillEllipse(w / 2, h * 3 / 5, w / 14, w / 14, Rgba{60, 40, 10, 255});
-        return c;
-    }
-    case 154: case 155: case 156: case 157: case 158: case 159: return mapCell(item, text, item.id - 153);
     default: return std::nullopt;
     }
 }

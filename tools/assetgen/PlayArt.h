@@ -7,9 +7,9 @@
 
 namespace assetgen {
 
-/// Pictures of the play screen's controls, HUD and backdrop and of the map selection's cells, drawn so that
-/// each reads as what it is at play size (an arrow on the walk buttons, hills on the strips, a numbered
-/// landscape on each map cell); the name stays small. Empty for any other image.
-std::optional<Canvas> paintPlayArt(const ImageSpec& item, TextPainter& text);
+/// Pictures of the play screen's touch controls and backdrop, drawn so that each reads as what it is at play size
+/// (an arrow on the walk buttons, a cross-hair on the shoot button, hills on the strips). Empty for any other
+/// image.
+std::optional<Canvas> paintPlayArt(const ImageSpec& item);
 
 } // namespace assetgen

@@ -157,7 +157,7 @@ void glow(Canvas& c, int cx, int cy, int rx, int ry, Rgba col, int peak)
 } // namespace
 
 namespace {
-Canvas paintSoldierSheet(const ImageSpec& item, TextPainter& text)
+Canvas paintSoldierSheet(const ImageSpec& item)
 {
     Canvas c(item.width, item.height);
     const int cols = item.width / item.cellWidth;
@@ -165,13 +165,11 @@ Canvas paintSoldierSheet(const ImageSpec& item, TextPainter& text)
         const int ox = (i % cols) * item.cellWidth;
         const int oy = (i / cols) * item.cellHeight;
         paintSoldier(c, ox, oy, i, item.color);
-        // The cell number, small, for whoever checks the animation by eye.
-        text.drawCentered(c, std::to_string(i), ox + 8, oy + 8, 9, Rgba{255, 255, 255, 150});
     }
     return c;
 }
 
-Canvas paintGun(const ImageSpec& item, TextPainter& text)
+Canvas paintGun(const ImageSpec& item)
 {
     // The picture's centre is the hand on the grip; the barrel points along +x.
     Canvas c(item.width, item.height);
@@ -221,11 +219,11 @@ Canvas paintGun(const ImageSpec& item, TextPainter& text)
         c.fillRect(cx + 22, cy - 3, 19, 4, kMetalLight);
         break;
     }
-    // Magazine, the weapon's colour band and letter.
+    // Magazine, the weapon's colour band and a glint on it.
     c.fillRoundRect(cx + 7, cy + 5, 9, 13, 2, kOutline);
     c.fillRoundRect(cx + 8, cy + 6, 7, 11, 2, tone(band, 0.8f));
     c.fillRect(cx - 13, cy - 5, 10, 10, band);
-    text.drawCentered(c, letter, cx - 8, cy, 10, kWhite);
+    c.fillRect(cx - 11, cy - 3, 6, 2, kWhite);
     return c;
 }
 
@@ -352,11 +350,11 @@ Canvas paintGrenadeSheet(const ImageSpec& item)
 
 } // namespace
 
-std::optional<Canvas> paintSoldierArt(const ImageSpec& item, TextPainter& text)
+std::optional<Canvas> paintSoldierArt(const ImageSpec& item)
 {
     switch (item.id) {
-    case 99: return paintSoldierSheet(item, text);
-    case 124: case 125: case 126: case 127: case 128: case 129: return paintGun(item, text);
+    case 99: return paintSoldierSheet(item);
+    case 124: case 125: case 126: case 127: case 128: case 129: return paintGun(item);
     case 57: return paintShield(item);
     case 6: case 7: case 13: case 16: case 17: case 18:
     case 67: case 68: case 69: case 70: case 71: case 72: case 74: return paintShot(item);

@@ -12,6 +12,6 @@ namespace assetgen {
 /// the centre, barrel along +x, shaped and lettered by weapon), the revive shield (a see-through bubble), the
 /// player, enemy and boss shots (pointing along +x) and the enemies' grenade turning over its cells. Empty for
 /// any other image.
-std::optional<Canvas> paintSoldierArt(const ImageSpec& item, TextPainter& text);
+std::optional<Canvas> paintSoldierArt(const ImageSpec& item);
 
 } // namespace assetgen

@@ -17,15 +17,9 @@ Rgba shade(Rgba c, float k)
 
 Rgba alpha(Rgba c, uint8_t a) { return {c.r, c.g, c.b, a}; }
 
-void caption(Canvas& c, TextPainter& text, const std::string& s, int cx, int cy, int maxW, int maxSize, Rgba col)
-{
-    const int size = text.fitSize(s, maxW, maxSize);
-    if (size > 0) text.drawCentered(c, s, cx, cy, size, col);
-}
-
 /// A floating platform in one cell: a stone slab with a grass top, hovering on a jet whose flame
 /// flickers from cell to cell (cell 0 is the still picture, 1 to 3 the animation).
-void platformCell(Canvas& c, TextPainter& text, int x0, int cw, int ch, int cell)
+void platformCell(Canvas& c, int x0, int cw, int ch, int cell)
 {
     const Rgba stone{120, 104, 92, 255};
     const int slabH = ch * 45 / 100;
@@ -42,13 +36,12 @@ void platformCell(Canvas& c, TextPainter& text, int x0, int cw, int ch, int cell
     c.fillTriangle(jx, fy, jx + jetW, fy, jx + jetW / 2, std::min(ch - 1, fy + flame), Rgba{250, 150, 30, 230});
     c.fillTriangle(jx + jetW / 4, fy, jx + jetW * 3 / 4, fy, jx + jetW / 2, std::min(ch - 1, fy + flame * 2 / 3),
                    Rgba{255, 240, 120, 240});
-    caption(c, text, std::to_string(cell), x0 + cw - 10, ch - 10, 16, 12, Rgba{255, 255, 255, 200});
 }
 
-Canvas movingLand(const ImageSpec& item, TextPainter& text)
+Canvas movingLand(const ImageSpec& item)
 {
     Canvas c(item.width, item.height);
-    for (int i = 0; i < item.cells; ++i) platformCell(c, text, i * item.cellWidth, item.cellWidth, item.cellHeight, i);
+    for (int i = 0; i < item.cells; ++i) platformCell(c, i * item.cellWidth, item.cellWidth, item.cellHeight, i);
     return c;
 }
 
@@ -147,8 +140,47 @@ Canvas crate(const ImageSpec& item)
     return c;
 }
 
-/// A weapon pick-up: a glowing capsule with the weapon's letter.
-Canvas weaponItem(const ImageSpec& item, TextPainter& text, const std::string& letter)
+/// The emblem of a weapon pick-up, white on its capsule: a flame (F), a beam (L), three shots (M), a cross-hair
+/// (A), a rocket (R), a bomb (B).
+void weaponMark(Canvas& c, int cx, int cy, int s, char kind)
+{
+    const Rgba ink{255, 255, 255, 255};
+    const Rgba hot{255, 210, 90, 255};
+    switch (kind) {
+    case 'F':
+        c.fillTriangle(cx - s / 3, cy + s / 3, cx + s / 3, cy + s / 3, cx, cy - s / 2, ink);
+        c.fillTriangle(cx - s / 6, cy + s / 3, cx + s / 6, cy + s / 3, cx, cy - s / 8, hot);
+        break;
+    case 'L':
+        c.fillRoundRect(cx - s / 2, cy - s / 10, s, s / 5, s / 10, ink);
+        c.fillEllipse(cx + s / 2, cy, s / 6, s / 6, hot);
+        break;
+    case 'M':
+        for (int k = -1; k <= 1; ++k) c.fillEllipse(cx + k * s / 3, cy, s / 7, s / 7, ink);
+        break;
+    case 'A':
+        c.fillEllipse(cx, cy, s / 8, s / 8, ink);
+        c.fillRect(cx - s / 2, cy - 1, s / 3, 3, ink);
+        c.fillRect(cx + s / 6, cy - 1, s / 3, 3, ink);
+        c.fillRect(cx - 1, cy - s / 2, 3, s / 3, ink);
+        c.fillRect(cx - 1, cy + s / 6, 3, s / 3, ink);
+        break;
+    case 'R':
+        c.fillRoundRect(cx - s / 3, cy - s / 8, s * 2 / 3, s / 4, 2, ink);
+        c.fillTriangle(cx + s / 3, cy - s / 8, cx + s / 3, cy + s / 8, cx + s / 2, cy, ink);
+        c.fillTriangle(cx - s / 3, cy - s / 8, cx - s / 2, cy - s / 3, cx - s / 5, cy - s / 8, ink);
+        c.fillTriangle(cx - s / 3, cy + s / 8, cx - s / 2, cy + s / 3, cx - s / 5, cy + s / 8, ink);
+        break;
+    default:
+        c.fillEllipse(cx - s / 10, cy + s / 10, s / 3, s / 3, ink);
+        c.fillRect(cx + s / 8, cy - s / 3, 3, s / 4, ink);
+        c.fillEllipse(cx + s / 8 + 1, cy - s / 3, 3, 3, hot);
+        break;
+    }
+}
+
+/// A weapon pick-up: a glowing capsule with the weapon's emblem.
+Canvas weaponItem(const ImageSpec& item, char kind)
 {
     const int w = item.width, h = item.height;
     Canvas c(w, h);
@@ -156,7 +188,7 @@ Canvas weaponItem(const ImageSpec& item, TextPainter& text, const std::string& l
     c.fillRoundRect(6, 10, w - 12, h - 20, (h - 20) / 2, shade(item.color, 0.55f));
     c.fillRoundRect(9, 13, w - 18, h - 26, (h - 26) / 2, item.color);
     c.fillRoundRect(14, 15, w - 28, 5, 2, Rgba{255, 255, 255, 150}); // shine
-    caption(c, text, letter, w / 2, h / 2, w - 20, h / 2, Rgba{255, 255, 255, 255});
+    weaponMark(c, w / 2, h / 2, h / 2, kind);
     return c;
 }
 
@@ -168,13 +200,13 @@ void heartShape(Canvas& c, int cx, int cy, int r, Rgba col)
 }
 
 /// The extra life: a red heart with a white rim.
-Canvas lifeItem(const ImageSpec& item, TextPainter& text)
+Canvas lifeItem(const ImageSpec& item)
 {
     const int w = item.width, h = item.height;
     Canvas c(w, h);
     heartShape(c, w / 2, h / 2, w / 2 - 3, Rgba{255, 255, 255, 255});
     heartShape(c, w / 2, h / 2, w / 2 - 7, Rgba{220, 30, 50, 255});
-    caption(c, text, "1UP", w / 2, h / 2 - 2, w / 2, 12, Rgba{255, 255, 255, 255});
+    c.fillEllipse(w / 2 - w / 7, h / 2 - h / 7, w / 12, h / 16, Rgba{255, 255, 255, 170}); // shine
     return c;
 }
 
@@ -237,21 +269,21 @@ Canvas sparkle(const ImageSpec& item)
 }
 } // namespace
 
-std::optional<Canvas> paintWorldPicture(const ImageSpec& item, TextPainter& text)
+std::optional<Canvas> paintWorldPicture(const ImageSpec& item)
 {
     switch (item.id) {
     case 58:
     case 59: return crate(item);
     case 78: return coin(item, true);
-    case 87: return lifeItem(item, text);
-    case 88: return weaponItem(item, text, "A");
-    case 89: return weaponItem(item, text, "B");
-    case 90: return weaponItem(item, text, "F");
-    case 91: return weaponItem(item, text, "L");
-    case 92: return weaponItem(item, text, "M");
-    case 93: return weaponItem(item, text, "R");
+    case 87: return lifeItem(item);
+    case 88: return weaponItem(item, 'A');
+    case 89: return weaponItem(item, 'B');
+    case 90: return weaponItem(item, 'F');
+    case 91: return weaponItem(item, 'L');
+    case 92: return weaponItem(item, 'M');
+    case 93: return weaponItem(item, 'R');
     case 95:
-    case 106: return movingLand(item, text);
+    case 106: return movingLand(item);
     case 100: return bridge(item, false);
     case 101: return bridge(item, true);
     case 105: return carrier(item);

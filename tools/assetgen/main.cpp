@@ -1,7 +1,8 @@
-// Writes the game's placeholder assets (pictures and sounds) under an output root.
-// Output is deterministic: the same inputs give byte-identical files.
+// Writes the game's generated assets (pictures and sounds) under an output root. The pictures carry no text;
+// --names paints each picture's file name (and each sheet's cell numbers) in the given font, for whoever checks a
+// layout by eye. Output is deterministic: the same inputs give byte-identical files.
 //
-// usage: rungun_assetgen OUT_DIR FONT_FILE LAME_EXECUTABLE
+// usage: rungun_assetgen [--names FONT_FILE] OUT_DIR LAME_EXECUTABLE
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,20 +43,27 @@ bool encodeMp3(const std::string& lame, const std::string& wav, const std::strin
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s OUT_DIR FONT_FILE LAME_EXECUTABLE\n", argv[0]);
+    std::string namesFont;
+    int first = 1;
+    if (argc >= 3 && std::string(argv[1]) == "--names") {
+        namesFont = argv[2];
+        first = 3;
+    }
+    if (argc - first != 2 || (first == 3 && namesFont.empty())) {
+        std::fprintf(stderr, "usage: %s [--names FONT_FILE] OUT_DIR LAME_EXECUTABLE\n", argv[0]);
         return 2;
     }
-    const fs::path out = argv[1];
-    TextPainter text(argv[2]);
-    if (!text.ok()) return 1;
-    const std::string lame = argv[3];
+    const fs::path out = argv[first];
+    const std::string lame = argv[first + 1];
+    const bool names = !namesFont.empty();
+    TextPainter text(namesFont);
+    if (names && !text.ok()) return 1;
 
     int failures = 0;
     for (const ImageSpec& item : imageCatalog()) {
         const fs::path target = out / item.path;
         fs::create_directories(target.parent_path());
-        const Canvas canvas = paintImage(item, text);
+        const Canvas canvas = paintImage(item, text, names);
         const bool ok = endsWith(item.path, ".jpg") ? canvas.writeJpeg(target.string(), 90) : canvas.writePng(target.string());
         if (!ok) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", target.c_str());

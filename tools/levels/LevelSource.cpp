@@ -1,7 +1,10 @@
 #include "LevelSource.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -19,7 +22,22 @@ constexpr int kFaceWidth = 18;
 // The start record is the soldier's centre: half his 123 px height above the surface, and a little air.
 constexpr int kStartLift = 66;
 
+// Positions and sizes beyond the widest map (tiles) place nothing in any map, and their pixels would not fit
+// the int arithmetic of the objects.
+constexpr double kMaxTiles = 2000;
+
 int px(double tiles) { return static_cast<int>(std::lround(tiles * kTile)); }
+
+/// The first byte of a line that would reach the map file raw although XML cannot hold it (a C0 control, NUL
+/// among them, that is not whitespace between the words), or -1.
+int unwritableByte(const std::string& line)
+{
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && !std::isspace(byte)) return byte;
+    }
+    return -1;
+}
 
 struct Line {
     int number = 0;
@@ -41,6 +59,11 @@ public:
             ++number;
             const size_t hash = raw.find('#');
             if (hash != std::string::npos) raw.erase(hash);
+            if (const int byte = unwritableByte(raw); byte >= 0) {
+                char code[16];
+                std::snprintf(code, sizeof code, "0x%02x", byte);
+                return fail(number, std::string("byte ") + code + " cannot be written into a map file");
+            }
             std::istringstream words(raw);
             Line line;
             line.number = number;
@@ -85,6 +108,28 @@ private:
         if (end == it->second.c_str() || *end != '\0' || !std::isfinite(*out)) {
             return fail(line.number, key + " is not a number: '" + it->second + "'");
         }
+        return true;
+    }
+
+    /// A position or size in tiles, within the widest map either way.
+    bool tiles(const Line& line, const std::string& key, double* out, bool required = true)
+    {
+        if (!number(line, key, out, required, 0)) return false;
+        if (std::fabs(*out) > kMaxTiles) {
+            return fail(line.number, key + "=" + line.values.at(key) + " is out of -2000..2000 tiles");
+        }
+        return true;
+    }
+
+    /// A whole value written as an int (kind, idx): a number the int holds.
+    bool integer(const Line& line, const std::string& key, int* out, bool required = true)
+    {
+        double value = 0;
+        if (!number(line, key, &value, required, 0)) return false;
+        if (value < static_cast<double>(INT_MIN) || value > static_cast<double>(INT_MAX)) {
+            return fail(line.number, key + "=" + line.values.at(key) + " is out of the int range");
+        }
+        *out = static_cast<int>(value);
         return true;
     }
 
@@ -150,18 +195,20 @@ private:
     {
         const std::string& w = line.word;
         if (w == "map") {
-            double columns = 0, idx = 0;
-            if (!number(line, "width", &columns) || !number(line, "idx", &idx, false)) return false;
-            if (columns < 34 || columns > 2000) return fail(line.number, "width out of 34..2000 tiles");
+            double columns = 0;
+            int idx = 0;
+            if (!number(line, "width", &columns) || !integer(line, "idx", &idx, false)) return false;
+            if (columns < 34 || columns > kMaxTiles) return fail(line.number, "width out of 34..2000 tiles");
             _level->columns = static_cast<int>(columns);
-            _level->idx = static_cast<int>(idx);
+            _level->idx = idx;
             _level->cells.assign(static_cast<size_t>(_level->columns * _level->rows), TILE_NONE);
             return true;
         }
         if (_level->columns <= 0) return fail(line.number, "'map' must come first");
-        double x = 0, y = 0, width = 0, height = 0, top = 0, kind = 0;
+        double x = 0, y = 0, width = 0, height = 0, top = 0;
+        int kind = 0;
         if (w == "ground" || w == "ledge" || w == "spring") {
-            if (!number(line, "x", &x) || !number(line, "w", &width) || !number(line, "top", &top)) return false;
+            if (!tiles(line, "x", &x) || !tiles(line, "w", &width) || !tiles(line, "top", &top)) return false;
             const int x0 = px(x), x1 = px(x + width), t = px(top);
             if (w == "spring") {
                 add("spring", 4, x0, t - kTile, x1 - x0, kTile);
@@ -180,34 +227,34 @@ private:
             return true;
         }
         if (w == "brick") {
-            if (!number(line, "x", &x) || !number(line, "y", &y) || !number(line, "w", &width) ||
-                !number(line, "h", &height))
+            if (!tiles(line, "x", &x) || !tiles(line, "y", &y) || !tiles(line, "w", &width) ||
+                !tiles(line, "h", &height))
                 return false;
             add("brick", 1, px(x), px(y), px(width), px(height));
             paint(px(x), px(x + width), px(y), px(y + height), TILE_WALL);
             return true;
         }
         if (w == "marker") {
-            if (!number(line, "x", &x) || !number(line, "top", &top)) return false;
+            if (!tiles(line, "x", &x) || !tiles(line, "top", &top)) return false;
             add("turn", 9, px(x), px(top), kMarkerWidth, kMarkerHeight);
             return true;
         }
         if (w == "start") {
-            if (!number(line, "x", &x) || !number(line, "top", &top)) return false;
+            if (!tiles(line, "x", &x) || !tiles(line, "top", &top)) return false;
             add("start", 3, px(x), px(top) + kStartLift, 0, 0, true);
             return true;
         }
         if (w == "box") {
-            if (!number(line, "x", &x) || !number(line, "top", &top)) return false;
+            if (!tiles(line, "x", &x) || !tiles(line, "top", &top)) return false;
             add("box", 2, px(x), px(top), 120, 120);
             return true;
         }
         if (w == "enemy" || w == "boss" || w == "item") {
-            if (!number(line, "x", &x) || !number(line, "top", &top)) return false;
-            if (w != "boss" && !number(line, "kind", &kind)) return false;
+            if (!tiles(line, "x", &x) || !tiles(line, "top", &top)) return false;
+            if (w != "boss" && !integer(line, "kind", &kind)) return false;
             const int type = w == "enemy" ? 6 : w == "boss" ? 7 : 10;
             Object& o = add(w, type, px(x), px(top), 0, 0, true);
-            if (w != "boss") prop(o, "subType", "int", std::to_string(static_cast<int>(kind)));
+            if (w != "boss") prop(o, "subType", "int", std::to_string(kind));
             if (w == "enemy") {
                 auto life = line.values.find("life");
                 if (life != line.values.end()) prop(o, "life", "int", life->second);
@@ -219,8 +266,8 @@ private:
         if (w == "zone") {
             // A battle zone trigger; dx= and radius= are in tiles here and written in pixels.
             double dx = 0, radius = 0;
-            if (!number(line, "x", &x) || !number(line, "top", &top) || !number(line, "dx", &dx) ||
-                !number(line, "radius", &radius))
+            if (!tiles(line, "x", &x) || !tiles(line, "top", &top) || !tiles(line, "dx", &dx) ||
+                !tiles(line, "radius", &radius))
                 return false;
             Object& o = add("battle zone", 10, px(x), px(top), 0, 0, true);
             prop(o, "subType", "int", "-2");
@@ -229,21 +276,21 @@ private:
             return true;
         }
         if (w == "mland") {
-            if (!number(line, "kind", &kind) || !number(line, "x", &x) || !number(line, "y", &y)) return false;
+            if (!integer(line, "kind", &kind) || !tiles(line, "x", &x) || !tiles(line, "y", &y)) return false;
             Object& o = add("moving land", 5, px(x), px(y), 0, 0);
-            prop(o, "subType", "int", std::to_string(static_cast<int>(kind)));
+            prop(o, "subType", "int", std::to_string(kind));
             movement(line, o);
             return true;
         }
         if (w == "trap") {
             double rotation = 0;
-            if (!number(line, "kind", &kind) || !number(line, "x", &x) || !number(line, "y", &y) ||
-                !number(line, "w", &width, false, 0) || !number(line, "h", &height, false, 0) ||
+            if (!integer(line, "kind", &kind) || !tiles(line, "x", &x) || !tiles(line, "y", &y) ||
+                !tiles(line, "w", &width, false) || !tiles(line, "h", &height, false) ||
                 !number(line, "rotation", &rotation, false, 0))
                 return false;
             Object& o = add("trap", 8, px(x), px(y), px(width), px(height));
             if (kind == 1) paint(px(x), px(x + width), px(y), px(y + height), TILE_HAZARD);
-            prop(o, "subType", "int", std::to_string(static_cast<int>(kind)));
+            prop(o, "subType", "int", std::to_string(kind));
             if (rotation != 0) {
                 std::ostringstream r;
                 r << rotation;

@@ -1,6 +1,8 @@
 #include "LevelValidator.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "LevelGeometry.h"
@@ -36,11 +38,48 @@ double Reach::carry(double speed, double rise)
 }
 
 namespace {
+// The game keeps positions, sizes and legs as floats, which hold every whole pixel up to 2^24 only; entries
+// beyond it are refused before any rule turns them back into ints.
+constexpr double kMaxEntry = 16777216.0;
+
+/// A whole pixel value of a record as text: printed, never converted to int, so an entry far out of range
+/// still names its object.
+std::string whole(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
 std::string label(const engine::TMXObject& raw, const ObjectGame& record)
 {
     return ParserTmx::describe(raw) + " (type " + std::to_string(record.getType()) + " at " +
-           std::to_string(static_cast<int>(record.getInitPosition().x)) + "," +
-           std::to_string(static_cast<int>(record.getInitPosition().y)) + ")";
+           whole(record.getInitPosition().x) + "," + whole(record.getInitPosition().y) + ")";
+}
+
+/// The entries the game reads into floats, as written: false, with a fault each, when one lies beyond
+/// kMaxEntry either way.
+bool entriesInRange(const Entry& e, std::vector<std::string>& out)
+{
+    const engine::TMXObject& raw = *e.raw;
+    bool inRange = true;
+    auto check = [&](const std::string& key, const std::string& text) {
+        if (text.empty()) return;
+        const double value = std::strtod(text.c_str(), nullptr);
+        if (!(std::fabs(value) <= kMaxEntry)) {
+            out.push_back(e.label + ": \"" + key + "\" is '" + text + "', out of -16777216..16777216");
+            inRange = false;
+        }
+    };
+    for (const char* key : {"x", "y", "width", "height"}) check(key, raw.get(key));
+    if (e.record->getType() <= OBJECT_SPRING) return inRange;
+    for (const char* key : {"beginPos", "midPos", "endPos"}) {
+        const std::string& text = raw.get(key);
+        const size_t comma = text.find(',');
+        check(key, text.substr(0, comma));
+        if (comma != std::string::npos) check(key, text.substr(comma + 1));
+    }
+    return inRange;
 }
 
 bool knownSubType(int type, int subType)
@@ -116,10 +155,12 @@ std::vector<std::string> validateLevel(const engine::TMXMapInfo& map)
     for (size_t i = 0; i < records.size(); ++i) {
         entries.push_back({&group->getObjects()[i], records[i], label(group->getObjects()[i], *records[i])});
     }
+    std::vector<Entry> placeable;
     for (const Entry& e : entries) {
         checkEntry(e, idx, out);
         if (e.record->getType() == OBJECT_PLAYER) starts.push_back(&e);
         if (e.record->getType() == OBJECT_BOSS) bosses.push_back(&e);
+        if (entriesInRange(e, out)) placeable.push_back(e);
     }
     if (starts.size() != 1) out.push_back(std::to_string(starts.size()) + " player starts where exactly one is needed");
     for (size_t i = 1; i < starts.size(); ++i) out.push_back(starts[i]->label + ": a second player start");
@@ -139,7 +180,7 @@ std::vector<std::string> validateLevel(const engine::TMXMapInfo& map)
     std::smatch match;
     const std::string& file = map.getFileName();
     const int mapNumber = std::regex_match(file, match, number) ? std::stoi(match[1].str()) : 0;
-    checkGeometry(entries, width, height, mapNumber, out);
+    checkGeometry(placeable, width, height, mapNumber, out);
     ParserTmx::releaseAll(records);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "TmxWriter.h"
 
+#include <cassert>
 #include <cstdint>
 #include <sstream>
 #include <vector>
@@ -9,10 +10,12 @@
 
 namespace levels {
 namespace {
+// The level source refuses the bytes XML cannot hold (NUL and the other C0 controls); none reaches here.
 std::string escaped(const std::string& text)
 {
     std::string out;
     for (char c : text) {
+        assert(static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r');
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -17,11 +17,13 @@ using userdefault::Statement;
 namespace userdefault {
 const char* const kTag = "UserDefault";
 
-int exec(sqlite3* db, const char* sql, const std::string& path)
+int exec(sqlite3* db, const char* sql, const std::string& path, bool quietBusy)
 {
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK && quietBusy && isBusy(rc)) {
+        sqlite3_free(error);
+    } else if (rc != SQLITE_OK) {
         ENGINE_LOGE(kTag, "'%s' on '%s' failed: %s", sql, path.c_str(), error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
     }
@@ -76,6 +78,16 @@ void UserDefault::purgeForTests()
     std::unique_lock<std::mutex> lock = self->lockForCall();
     self->close();
     self->_failedPath.clear();
+    self->_lockedPath.clear();
+}
+
+void UserDefault::setBusyWaitForTests(int timeoutMs, int attempts)
+{
+    UserDefault* self = getInstance();
+    std::unique_lock<std::mutex> lock = self->lockForCall();
+    self->_busyTimeoutMs = attempts > 0 ? timeoutMs : kBusyTimeoutMs;
+    self->_busyAttempts = attempts > 0 ? attempts : kBusyAttempts;
+    if (self->_db) sqlite3_busy_timeout(self->_db, self->_busyTimeoutMs);
 }
 
 UserDefault::~UserDefault() { close(); }
@@ -162,7 +174,7 @@ void UserDefault::write(const char* sql, const std::string& key, Bind bindValue)
                     ok = true;
                     break;
                 }
-                const bool retry = isBusy(rc) && _txDepth == 0 && attempt < userdefault::kBusyAttempts;
+                const bool retry = isBusy(rc) && _txDepth == 0 && attempt < _busyAttempts;
                 ENGINE_LOGE(kTag, "writing key '%s' failed: %s%s", key.c_str(), sqlite3_errmsg(_db),
                     retry ? " (busy: retrying)" : "");
                 if (!retry) break;
@@ -172,6 +184,7 @@ void UserDefault::write(const char* sql, const std::string& key, Bind bindValue)
     }
     if (ok) {
         forgetRestored(key);
+        if (_txDepth == 0) checkpointIfDue();
     } else if (_txDepth > 0) {
         _txFailed = true;
     }

@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "UserDefaultSql.h"
 #include "UserDefaultWal.h"
@@ -83,16 +88,55 @@ std::string moveAside(const std::string& path)
     return broken;
 }
 
-// A log SQLite would read only in part loses its later writes without a word: say so and keep a copy.
+// Copies of damaged logs are named "<store>.broken-<ms>-wal" with no "<store>.broken-<ms>" beside them (that
+// pair is a whole store moved aside). Keeps the newest `keep` copies, so repeated damage cannot fill the disk.
+void pruneLogCopies(const std::string& path, size_t keep)
+{
+    const std::string folder = directoryOf(path);
+    const std::string prefix = path.substr(folder.size()) + ".broken-";
+    std::vector<std::pair<long long, std::string>> copies;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string stamp = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+            if (name.compare(name.size() - 4, 4, "-wal") != 0 ||
+                stamp.find_first_not_of("0123456789") != std::string::npos || stamp.size() > 18) {
+                continue;
+            }
+            struct stat st {};
+            if (::stat((folder + prefix + stamp).c_str(), &st) == 0) continue;
+            copies.emplace_back(std::stoll(stamp), folder + name);
+        }
+        ::closedir(dir);
+    }
+    if (copies.size() <= keep) return;
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + keep < copies.size(); ++i) {
+        if (::unlink(copies[i].second.c_str()) == 0) {
+            ENGINE_LOGI(kTag, "removed the old copy '%s' of a damaged log", copies[i].second.c_str());
+        }
+    }
+}
+
+// A log SQLite would read only in part loses its later writes without a word: say so and keep a copy. A log that
+// ends inside its last frame is what a kill in the middle of a commit leaves: that commit never returned, and
+// SQLite drops it by design, so nothing acknowledged is lost.
 void checkWal(const std::string& path)
 {
     const userdefault::WalReport report = userdefault::inspectWal(path + "-wal");
+    if (report.cutShort) {
+        ENGINE_LOGI(kTag, "the write-ahead log of '%s' %s: the commit in progress when the store was last left "
+                          "is dropped; its %d whole frames count", path.c_str(), report.why.c_str(),
+            report.validFrames);
+    }
     if (!report.damaged) return;
     const std::string copy = path + ".broken-" + std::to_string(Clock::nowMillis()) + "-wal";
     const bool copied = copyFile(path + "-wal", copy);
     ENGINE_LOGE(kTag, "the write-ahead log of '%s' is damaged: %s; writes past its %d readable frames are lost%s%s",
         path.c_str(), report.why.c_str(), report.validFrames, copied ? "; a copy is kept at " : "",
         copied ? copy.c_str() : "");
+    if (copied) pruneLogCopies(path, userdefault::kKeptLogCopies);
 }
 } // namespace
 
@@ -107,6 +151,8 @@ void UserDefault::close()
     _db = nullptr;
     _openPath.clear();
     _restoredKeys.clear();
+    _logPages = 0;
+    _checkpointAt = kCheckpointPages;
 }
 
 bool UserDefault::ensureOpen()
@@ -117,16 +163,46 @@ bool UserDefault::ensureOpen()
     if (_db && _openPath == path) return true;
     close();
     // A store that could not be opened or recreated stays closed until the path changes,
-    // so a broken disk logs once instead of on every get. A busy one is tried again on the next call.
-    if (path == _failedPath) return false;
-    if (openAt(path)) {
+    // so a broken disk logs once instead of on every get. One that stayed locked through the whole wait is
+    // tried again only by isAvailable(), so no other call waits for it again.
+    if (path == _failedPath || path == _lockedPath) return false;
+    if (openAt(path, false)) {
         _failedPath.clear();
         return true;
     }
     return false;
 }
 
-bool UserDefault::openAndCheck(const std::string& path, sqlite3** out, int* failure)
+bool UserDefault::isAvailable()
+{
+    std::unique_lock<std::mutex> lock = lockForCall();
+    if (_txDepth > 0) return _db != nullptr;
+    const std::string path = getFilePath();
+    if (path != _lockedPath) return ensureOpen();
+    close(); // a connection left on another path
+    return openAt(path, true);
+}
+
+bool UserDefault::isOpen() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _db && _openPath == getFilePath();
+}
+
+int UserDefault::onLogCommitted(void* self, sqlite3*, const char*, int pages)
+{
+    static_cast<UserDefault*>(self)->_logPages = pages;
+    return SQLITE_OK;
+}
+
+void UserDefault::checkpointIfDue()
+{
+    if (!_db || _txDepth > 0 || _logPages < _checkpointAt) return;
+    // One that cannot finish now (a reader in another process) is tried again once the log has grown as much again.
+    _checkpointAt = checkpointLocked() ? kCheckpointPages : _logPages + kCheckpointPages;
+}
+
+bool UserDefault::openAndCheck(const std::string& path, sqlite3** out, int* failure, bool retry)
 {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
@@ -135,13 +211,19 @@ bool UserDefault::openAndCheck(const std::string& path, sqlite3** out, int* fail
         ENGINE_LOGE(kTag, "cannot open '%s': %s", path.c_str(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, userdefault::kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, retry ? 0 : _busyTimeoutMs);
         sqlite3_extended_result_codes(db, 1);
+        // The store checkpoints itself (checkpointIfDue, checkpoint, closeStore) and refreshes the backup each
+        // time; a checkpoint made by SQLite on its own, at a commit or at close, would leave the backup older.
+        // The hook replaces SQLite's automatic checkpoint and only counts the log's pages.
+        sqlite3_wal_hook(db, &UserDefault::onLogCommitted, this);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // WAL + FULL: each commit is fsynced into the log before sqlite3_step returns.
-        rc = userdefault::exec(db, "PRAGMA journal_mode=WAL", path);
-        if (rc == SQLITE_OK) rc = userdefault::exec(db, "PRAGMA synchronous=FULL", path);
+        rc = userdefault::exec(db, "PRAGMA journal_mode=WAL", path, retry);
+        if (rc == SQLITE_OK) rc = userdefault::exec(db, "PRAGMA synchronous=FULL", path, retry);
         if (rc == SQLITE_OK) {
-            rc = userdefault::exec(db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value)", path);
+            rc = userdefault::exec(
+                db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value)", path, retry);
         }
     }
     if (rc == SQLITE_OK) {
@@ -153,12 +235,13 @@ bool UserDefault::openAndCheck(const std::string& path, sqlite3** out, int* fail
             if (rc != SQLITE_OK) {
                 ENGINE_LOGE(kTag, "'%s' fails its integrity check: %s", path.c_str(), answer ? answer : "?");
             }
-        } else {
+        } else if (!retry || !isBusy(rc)) {
             ENGINE_LOGE(kTag, "integrity check of '%s' failed: %s", path.c_str(), sqlite3_errmsg(db));
         }
     }
     *failure = static_cast<int>(classify(rc));
     if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, _busyTimeoutMs);
         *out = db;
         return true;
     }
@@ -166,7 +249,7 @@ bool UserDefault::openAndCheck(const std::string& path, sqlite3** out, int* fail
     return false;
 }
 
-bool UserDefault::openAt(const std::string& path)
+bool UserDefault::openAt(const std::string& path, bool retry)
 {
     sqlite3* db = nullptr;
     int failure = static_cast<int>(Failure::None);
@@ -174,20 +257,29 @@ bool UserDefault::openAt(const std::string& path)
         ENGINE_LOGE(kTag, "'%s' is a directory, not a store", path.c_str());
         failure = static_cast<int>(Failure::Corrupt);
     } else {
-        checkWal(path);
-        for (int attempt = 1; attempt <= userdefault::kBusyAttempts; ++attempt) {
-            if (openAndCheck(path, &db, &failure)) break;
+        // Looked at before the first wait only: a retry comes every second while the store is locked.
+        if (!retry) checkWal(path);
+        const int attempts = retry ? 1 : _busyAttempts;
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+            if (openAndCheck(path, &db, &failure, retry)) break;
             if (failure != static_cast<int>(Failure::Busy)) break;
             ENGINE_LOGW(kTag, "'%s' is locked by another connection; waiting again (%d of %d)", path.c_str(),
-                attempt, userdefault::kBusyAttempts);
+                attempt, attempts);
         }
     }
-    switch (static_cast<Failure>(failure)) {
-    case Failure::None: break;
-    case Failure::Busy:
-        ENGINE_LOGE(kTag, "'%s' stays locked by another connection: the store is unavailable for now, nothing "
-                          "was discarded", path.c_str());
+    if (failure == static_cast<int>(Failure::Busy)) {
+        if (!retry) {
+            ENGINE_LOGE(kTag, "'%s' stays locked by another connection: the store is unavailable until it is free "
+                              "again, nothing was discarded", path.c_str());
+        }
+        _lockedPath = path;
         return false;
+    }
+    if (retry) ENGINE_LOGI(kTag, "'%s' is free again", path.c_str());
+    _lockedPath.clear();
+    switch (static_cast<Failure>(failure)) {
+    case Failure::None:
+    case Failure::Busy: break;
     case Failure::Other:
         ENGINE_LOGE(kTag, "'%s' cannot be used; it is left as it is", path.c_str());
         _failedPath = path;
@@ -195,7 +287,7 @@ bool UserDefault::openAt(const std::string& path)
     case Failure::Corrupt: {
         const std::string broken = moveAside(path);
         ENGINE_LOGW(kTag, "starting a fresh store at '%s'", path.c_str());
-        if (!openAndCheck(path, &db, &failure)) {
+        if (!openAndCheck(path, &db, &failure, false)) {
             _failedPath = path;
             return false;
         }
@@ -217,6 +309,8 @@ bool UserDefault::openAt(const std::string& path)
 bool UserDefault::checkpointLocked()
 {
     if (!_db || _txDepth > 0) return false;
+    // Backup first: killed between the two, the backup is newer than the main file, never older.
+    writeBackup();
     int logFrames = 0;
     int done = 0;
     const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
@@ -224,7 +318,7 @@ bool UserDefault::checkpointLocked()
         ENGINE_LOGW(kTag, "checkpoint of '%s' did not complete: %s", _openPath.c_str(), sqlite3_errmsg(_db));
         return false;
     }
-    writeBackup();
+    _logPages = 0;
     return true;
 }
 
@@ -250,6 +344,7 @@ void UserDefault::closeStore()
     checkpointLocked();
     close();
     _failedPath.clear();
+    _lockedPath.clear();
 }
 
 void UserDefault::writeBackup()

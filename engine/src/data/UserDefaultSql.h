@@ -1,6 +1,7 @@
 #pragma once
 
 // Helpers shared by the UserDefault sources: statements, result classes and file names.
+#include <cstddef>
 #include <sqlite3.h>
 #include <string>
 
@@ -8,10 +9,8 @@ namespace engine {
 namespace userdefault {
 
 extern const char* const kTag;
-// Long enough for another process's commit (fsync included) to finish on a slow disk.
-constexpr int kBusyTimeoutMs = 5000;
-// Busy waits of kBusyTimeoutMs each before an open or write gives up (nothing is discarded then).
-constexpr int kBusyAttempts = 4;
+// Copies of damaged write-ahead logs kept beside the store, newest first.
+constexpr size_t kKeptLogCopies = 3;
 
 // Owns one prepared statement for the length of a call.
 class Statement {
@@ -36,8 +35,8 @@ private:
 inline bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 inline bool isCorrupt(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
-// Runs `sql`; logs and returns the SQLite result on failure.
-int exec(sqlite3* db, const char* sql, const std::string& path);
+// Runs `sql`; logs and returns the SQLite result on failure (a busy store is not logged when `quietBusy`).
+int exec(sqlite3* db, const char* sql, const std::string& path, bool quietBusy = false);
 
 } // namespace userdefault
 } // namespace engine

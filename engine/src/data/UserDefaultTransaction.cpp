@@ -38,7 +38,7 @@ bool UserDefault::beginTransaction()
         return false;
     }
     // IMMEDIATE takes the write lock now, so no write inside can meet a busy store halfway through.
-    for (int attempt = 1; attempt <= userdefault::kBusyAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= _busyAttempts; ++attempt) {
         const int rc = userdefault::exec(_db, "BEGIN IMMEDIATE", _openPath);
         if (rc == SQLITE_OK) {
             _txStarted = true;
@@ -83,6 +83,7 @@ bool UserDefault::commitTransaction()
     _txStarted = false;
     _txFailed = false;
     _txOwner = std::thread::id();
+    if (committed) checkpointIfDue();
     lock.unlock();
     _transactionEnded.notify_all();
     return committed;

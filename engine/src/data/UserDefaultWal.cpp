@@ -91,11 +91,11 @@ WalReport inspectWal(const std::string& walPath)
         }
         ++report.validFrames;
     }
-    if (offset < wal.size()) {
-        report.why = "it ends inside frame " + std::to_string(report.validFrames + 1) + " (cut short)";
-        return report;
-    }
     report.damaged = false;
+    if (offset < wal.size()) {
+        report.cutShort = true;
+        report.why = "ends inside frame " + std::to_string(report.validFrames + 1);
+    }
     return report;
 }
 

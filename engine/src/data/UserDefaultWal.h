@@ -7,12 +7,15 @@ namespace userdefault {
 
 struct WalReport {
     bool damaged = false;
-    std::string why; // what is wrong, when damaged
+    // Not damaged, but the log ends inside the frame after its last whole one: a commit that never finished.
+    bool cutShort = false;
+    std::string why; // what is wrong, when damaged or cut short
     int validFrames = 0;
 };
 
 /// Reads a write-ahead log file and tells whether it holds bytes SQLite would silently ignore: a bad
-/// header, a garbled frame of the current generation, or a frame cut short. A missing or empty log is fine.
+/// header or a garbled frame of the current generation is damage; a log that only ends inside its last frame
+/// is the trace of a commit cut off mid-write, which SQLite drops by design. A missing or empty log is fine.
 WalReport inspectWal(const std::string& walPath);
 
 } // namespace userdefault

@@ -194,6 +194,7 @@ TEST_P(UserDefaultBroken, IsMovedAsideAndAFreshStoreStarts)
     EXPECT_EQ(_ud->getIntegerForKey("key_save_coin", 77), 77);
     EXPECT_TRUE(log.contains(path)) << "the log names the file";
     EXPECT_TRUE(log.contains("moved unusable"));
+    EXPECT_FALSE(log.contains("is locked")) << "damage is not waited for as a lock";
     _ud->setIntegerForKey("key_save_coin", 5);
     EXPECT_EQ(_ud->getIntegerForKey("key_save_coin", 77), 5);
     UserDefault::purgeForTests();

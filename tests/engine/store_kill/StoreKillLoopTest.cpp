@@ -74,6 +74,9 @@ TEST_F(StoreKillLoop, SigkillAtAnyMomentNeitherLosesNorDoublesACredit)
         ASSERT_EQ(_ud->getIntegerForKey("coins"), 10 * count) << "a credit was split by the kill";
         ASSERT_EQ(_ud->getStringForKey("last_order"), count ? "order-" + std::to_string(count) : "");
         ASSERT_FALSE(log.contains("moved unusable")) << "a killed writer left a store treated as broken";
+        // A commit cut off mid-write is no damage: no alarm, no copy of the log.
+        ASSERT_FALSE(log.contains("is damaged"));
+        for (const std::string& name : dirEntries()) ASSERT_EQ(name.find(".broken-"), std::string::npos) << name;
         acknowledged = count;
     }
     EXPECT_GE(acknowledged, 250) << "every round committed at least once";

@@ -197,6 +197,44 @@ TEST(LevelValidator, EachBossGetsTheArenaItsMovesNeed)
               std::string::npos);
 }
 
+TEST(LevelValidator, EntriesBeyondWholeFloatPixelsAreNamedAndNotPlaced)
+{
+    // The game keeps these entries as floats: past 2^24 they stop holding whole pixels, and far past it
+    // the rules' conversions back to int would overflow. Each is refused on the object it belongs to.
+    const std::vector<BrokenCase> cases = {
+        {"x far right", "", base() + object(9, "name=\"far\" x=\"99999999999\" y=\"612\" width=\"36\" height=\"36\"", "type:int=1"),
+         "object id 9 \"far\" (type 1 at 2147483648,72): \"x\" is '99999999999', out of -16777216..16777216"},
+        {"x far left", "", base() + object(9, "name=\"far\" x=\"-16777217\" y=\"612\" width=\"36\" height=\"36\"", "type:int=1"),
+         "object id 9 \"far\" (type 1 at -16777216,72): \"x\" is '-16777217', out of -16777216..16777216"},
+        {"width", "", base() + object(9, "name=\"wide\" x=\"500\" y=\"612\" width=\"1e30\" height=\"36\"", "type:int=0"),
+         "object id 9 \"wide\" (type 0 at 500,72): \"width\" is '1e30', out of -16777216..16777216"},
+        {"height", "", base() + object(9, "name=\"tall\" x=\"500\" y=\"612\" width=\"36\" height=\"3000000000\"", "type:int=1"),
+         "\"height\" is '3000000000', out of -16777216..16777216"},
+        {"zone offset", "", base() + object(9, "name=\"zone\" x=\"900\" y=\"612\"", "type:int=10|subType:int=-2|beginPos=99999999999,0|endPos=400,0"),
+         "object id 9 \"zone\" (type 10 at 900,108): \"beginPos\" is '99999999999', out of -16777216..16777216"},
+        {"leg y", "", base() + object(9, "name=\"lift\" x=\"600\" y=\"500\"", "type:int=5|subType:int=1|typeAction:int=2|midPos=1,-99999999999"),
+         "object id 9 \"lift\" (type 5 at 600,220): \"midPos\" is '-99999999999', out of -16777216..16777216"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string all = joined(check("range" + std::to_string(i), cases[i].properties, cases[i].objects));
+        EXPECT_NE(all.find(cases[i].message), std::string::npos) << all;
+    }
+    // A land out of range is left out of the placement rules: its one fault is the range (placed, it would
+    // also be a platform no jump reaches).
+    const std::vector<std::string> far = check("range_far", "",
+        base() + object(9, "name=\"far\" x=\"99999999999\" y=\"612\" width=\"36\" height=\"36\"", "type:int=0"));
+    int farFaults = 0;
+    for (const std::string& line : far) farFaults += line.find("object id 9 ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(1, farFaults) << joined(far);
+    // The edge itself is a whole float pixel: no range fault there (the far brick has others); nor are the legs
+    // of a spring land, which the game never reads.
+    const std::string edge = joined(check("range_edge", "",
+        base() + object(9, "name=\"edge\" x=\"16777216\" y=\"612\" width=\"36\" height=\"36\"", "type:int=1") +
+            object(10, "x=\"100\" y=\"612\" width=\"100\" height=\"36\"", "type:int=4|beginPos=99999999999,0")));
+    EXPECT_EQ(edge.find("out of -16777216"), std::string::npos) << edge;
+}
+
 TEST(LevelValidator, AMissingGroupOrFileIsNamed)
 {
     const std::string dir = testenv::makeTempDir("validator_nogroup");

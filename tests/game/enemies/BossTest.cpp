@@ -1,10 +1,11 @@
 // The six bosses on the real physics world with the random source seeded: set-up, wake range, the attack
-// cycle, every pattern's bullets (count, type, angle, origin), the moves, hits on the outline, death.
+// cycle, every pattern's bullets (count, type, angle, origin) and sounds, the moves, hits on the outline, death.
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "EnemyTestEnv.h"
+#include "engine/audio/AudioRecorder.h"
 #include "engine/base/LogCapture.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -214,6 +215,38 @@ TEST_F(BossTest, EveryPatternFiresItsBulletsAtItsAnglesFromItsMuzzles)
         }
         // The reload: 5 cycles for boss 1, 6 for the others.
         EXPECT_EQ(boss->getShootCount(), c.map == 1 ? 5 : 6);
+        boss->removeFromParent();
+        step(120);
+    }
+}
+
+TEST_F(BossTest, EveryPatternPlaysTheBossShotOnEachCallbackAndTheRocketsTheirOwn)
+{
+    // Sound 10 ("sound/bulletBoss.wav") once per callback of a pattern (boss 6's spread once per bullet), the
+    // rockets sound 17 in its place; never the click (11).
+    struct SoundCase {
+        int map;
+        int r;
+        int rMax;
+        int shotSounds;
+        int rocketSounds;
+    };
+    const SoundCase cases[] = {
+        {1, 1, 3, 8, 0}, {1, 2, 3, 4, 0}, {1, 3, 3, 8, 0},
+        {2, 1, 3, 4, 0}, {2, 2, 3, 4, 0}, {2, 3, 3, 4, 0},
+        {3, 1, 5, 4, 0}, {3, 2, 5, 4, 0}, {3, 3, 5, 4, 0}, {3, 4, 5, 4, 0}, {3, 5, 5, 0, 1},
+        {4, 1, 3, 3, 0}, {4, 2, 3, 1, 0}, {4, 3, 3, 6, 0},
+        {5, 1, 3, 5, 0}, {5, 2, 3, 0, 3}, {5, 3, 3, 3, 0},
+        {6, 1, 3, 5, 0}, {6, 2, 3, 0, 1}, {6, 3, 3, 15, 0},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE("boss " + std::to_string(c.map) + " pattern " + std::to_string(c.r));
+        EnemyModel* boss = spawnBoss(c.map);
+        engine::AudioRecorder::clear();
+        ASSERT_GT(runAttack(boss, boss->getPosition() + Vec2(-800.f, -100.f), 1, c.rMax, c.r), 0);
+        EXPECT_EQ(soundPlays(10), c.shotSounds);
+        EXPECT_EQ(soundPlays(17), c.rocketSounds);
+        EXPECT_EQ(soundPlays(11), 0);
         boss->removeFromParent();
         step(120);
     }

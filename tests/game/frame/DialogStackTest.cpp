@@ -233,16 +233,17 @@ TEST_F(DialogStackTest, ScreenPushedOverAnOpenDialogEndsEnabledUnderIt)
     EXPECT_TRUE(app_->isShowpop());
 }
 
-TEST_F(DialogStackTest, LastDialogGoingWithoutAScreenKeepsTheOverlayAndDropsTheFocus)
+TEST_F(DialogStackTest, LastDialogGoingWithoutAScreenTakesTheOverlayAndDropsTheFocus)
 {
     int destroyed = 0;
     CountedDialog* dialog = CountedDialog::create(&destroyed);
     dialog->show();
     EXPECT_EQ(app_->getFocus(), dialog);
+    EXPECT_EQ(overlayCount(), 1);
 
     dialog->dismiss();
     EXPECT_FALSE(app_->isShowpop());
-    EXPECT_EQ(overlayCount(), 1) << "no screen to hand back to: the overlay stays";
+    EXPECT_EQ(overlayCount(), 0) << "the overlay goes with the last dialog, screen or not";
     EXPECT_EQ(app_->getFocus(), nullptr) << "the focus must not point at the dropped dialog";
     step();
     EXPECT_EQ(destroyed, 1);
@@ -250,8 +251,12 @@ TEST_F(DialogStackTest, LastDialogGoingWithoutAScreenKeepsTheOverlayAndDropsTheF
 
     CountedDialog* next = CountedDialog::create();
     next->show();
-    EXPECT_EQ(overlayCount(), 2) << "an empty stack adds an overlay without looking for an old one";
+    EXPECT_EQ(overlayCount(), 1) << "one overlay under the next dimming dialog";
     EXPECT_EQ(app_->getFocus(), next);
+    LogScreen* screen = pushScreen("S");
+    next->dismiss();
+    EXPECT_EQ(overlayCount(), 0) << "nothing is left dimming the screen";
+    EXPECT_TRUE(screen->isEnableControl());
 }
 
 TEST_F(DialogStackTest, DismissOfADialogOffTheStackRunsItsCallbackAndLeavesTheStackAlone)

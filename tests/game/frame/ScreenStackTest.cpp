@@ -255,6 +255,51 @@ TEST_F(ScreenStackTest, BackKeyDuringASlideInWaitsUntilTheNewScreenIsArmed)
     EXPECT_EQ(app_->getCurrentScreen(), a);
 }
 
+/// A slide-in cut short by the screen's own finish (true) or by another screen sliding over it (false).
+class SlideInCutShortTest : public ScreenStackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SlideInCutShortTest, TheScreenThatIsNoLongerOnTopIsNeverArmed)
+{
+    const bool finish = GetParam();
+    LogScreen* a = LogScreen::create("A", &log_);
+    LogScreen* b = LogScreen::create("B", &log_);
+    b->retain(); // read after the stack lets it go
+    app_->switchScreen(a);
+    app_->switchScreenWithAni(b);
+    step(5); // a third of the 0.25 s slide
+    log_.clear();
+    LogScreen* c = LogScreen::create("C", &log_);
+    if (finish) {
+        b->finish();
+    } else {
+        app_->switchScreenWithAni(c);
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        step();
+        EXPECT_FALSE(b->isEnableControl()) << "frame " << frame;
+        EXPECT_NE(b->getStateBackPress(), 1) << "frame " << frame;
+    }
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "B.onLayerCreated"), 0);
+    expectNoInput(b);
+    // The screen on top is armed on its own layer. (A's old layer left the scene after A got its new one,
+    // so the log screen's menu pointer is gone: its listeners are checked instead.)
+    LogScreen* top = finish ? a : c;
+    EXPECT_EQ(app_->getCurrentScreen(), top);
+    ASSERT_NE(top->getLayer(), nullptr);
+    EXPECT_TRUE(top->isEnableControl());
+    EXPECT_EQ(top->getStateBackPress(), 1);
+    EXPECT_EQ(app_->getFocus(), top->getLayer());
+    EXPECT_EQ(listenerCount(kKeyboard), 1u);
+    ASSERT_NE(top->getKeyboardListener(), nullptr);
+    EXPECT_EQ(top->getKeyboardListener()->getAssociatedNode(), top->getLayer());
+    b->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SlideInCutShortTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& way) {
+                             return std::string(way.param ? "Finished" : "Covered");
+                         });
+
 TEST_F(ScreenStackTest, PendingDisableIsAppliedByTheNextLayer)
 {
     LogScreen* a = LogScreen::create("A", &log_);

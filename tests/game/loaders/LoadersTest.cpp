@@ -4,8 +4,10 @@
 
 #include <csignal>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -18,7 +20,11 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/network/HttpClient.h"
+#include "ParserData/AnswerNesting.h"
 #include "services/DataLoader.h"
+#include "services/FBHelper.h"
+#include "services/FBgetScoreDelegate.h"
+#include "services/IAVN.h"
 #include "services/ScoreModel.h"
 #include "services/SoundLoader.h"
 #include "utils/Base64.h"
@@ -242,6 +248,120 @@ TEST(ParserJsonTest, ScoreList)
     EXPECT_TRUE(log.contains("Parse Err"));
 }
 
+/// One reader of outside JSON: the text of a valid answer with "%PAD%" where a nested value goes, the levels
+/// around that spot, and what the reader gives for the answer and for text it refuses.
+struct JsonReader {
+    const char* name;
+    const char* answer;
+    int levelsAround;
+    int read; // of the answer
+    int refused;
+    std::function<int(const std::string&)> readText;
+};
+
+/// Keeps the leaderboard of the last answer; lives for the process, as FBHelper keeps the pointer.
+struct LeaderboardKeeper : FBgetScoreDelegate {
+    void onGetLeaderboard(engine::Vector<ScoreModel*> scores) override { size = static_cast<int>(scores.size()); }
+    int size = -1;
+};
+
+int scoresFromFacebook(const std::string& json)
+{
+    static LeaderboardKeeper keeper;
+    FBHelper::getInstance()->getScores(&keeper); // no JVM here: the call is skipped, the delegate kept
+    keeper.size = -1;
+    FBHelper::getInstance()->onGetScores(1, json);
+    return keeper.size;
+}
+
+const JsonReader kJsonReaders[] = {
+    {"card status", R"({"status":1,"pad":%PAD%})", 1, 1, -1,
+     [](const std::string& t) { return ParserJson::getStatusSendCard(t.c_str()); }},
+    {"score list", R"([{"score":5,"user":{"name":"a","id":"b"},"pad":%PAD%}])", 2, 1, 0,
+     [](const std::string& t) { return static_cast<int>(ParserJson::getListScore(t.c_str()).size()); }},
+    {"top-up card status", R"({"status":2,"pad":%PAD%})", 1, 2, -1,
+     [](const std::string& t) { return IAVN::getInstance()->getStatusSendCard(t.c_str()); }},
+    {"top-up syntaxes", R"({"list":[{"syntax":"NAP","headnumber":1,"pad":%PAD%}]})", 3, 1, 0,
+     [](const std::string& t) { return static_cast<int>(IAVN::getInstance()->getListSyntax(t.c_str()).size()); }},
+    {"top-up purchase", R"({"status":3,"sessionid":"s","pad":%PAD%})", 1, 3, -2,
+     [](const std::string& t) { return IAVN::getInstance()->getStatusBuy(t.c_str()).status; }},
+    {"top-up registration", R"({"status":4,"phonenumber":"0900","pad":%PAD%})", 1, 4, -2,
+     [](const std::string& t) { return IAVN::getInstance()->getStatusReg(t.c_str()).status; }},
+    {"social scores", R"({"data":[{"score":7,"user":{"name":"n","id":"i"}}],"pad":%PAD%})", 1, 1, 0,
+     scoresFromFacebook},
+};
+
+/// Arrays nested `levels` deep.
+std::string nestedArrays(int levels)
+{
+    return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
+}
+
+std::string withPad(const char* answer, const std::string& pad)
+{
+    std::string text = answer;
+    const size_t at = text.find("%PAD%");
+    return text.replace(at, 5, pad);
+}
+
+class JsonDepthTest : public ::testing::TestWithParam<JsonReader> {};
+
+// rapidjson recurses once per level: deep text must be refused before it parses, as unreadable text is.
+TEST_P(JsonDepthTest, AnswersDeeperThanTheLimitReadAsUnreadable)
+{
+    const JsonReader& reader = GetParam();
+    // Brackets inside strings, escaped quotes among them, are text: they neither deepen nor close anything.
+    const std::string openers = R"("[[[[{{{{\"[[[[{{{{\\")";
+    const std::string closers = R"("]]]]}}}}\"]]]]}}}}\\")";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool readable;
+    };
+    const int room = MAX_ANSWER_DEPTH - reader.levelsAround; // levels the pad may take
+    const Case cases[] = {
+        {"64 levels", withPad(reader.answer, nestedArrays(room)), true},
+        {"65 levels", withPad(reader.answer, nestedArrays(room + 1)), false},
+        {"64 levels under strings full of brackets",
+         withPad(reader.answer, "[" + openers + "," + std::string(1000, ' ') + nestedArrays(room - 1) + "]"), true},
+        {"65 levels after strings full of closing brackets",
+         withPad(reader.answer, "[" + closers + "," + nestedArrays(room) + "]"), false},
+        {"an object as deep as arrays", withPad(reader.answer, std::string(static_cast<size_t>(room), '[') + "{}" +
+                                                                   std::string(static_cast<size_t>(room), ']')),
+         false},
+        {"1 MiB of [", std::string(1u << 20, '['), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_EQ(reader.readText(c.text), c.readable ? reader.read : reader.refused);
+        EXPECT_EQ(log.contains("nested deeper than 64 levels"), !c.readable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, JsonDepthTest, ::testing::ValuesIn(kJsonReaders),
+                         [](const ::testing::TestParamInfo<JsonReader>& reader) {
+                             std::string name;
+                             for (const char* p = reader.param.name; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
+
+TEST_F(LoaderTest, ADeepAnswerOverHttpReachesTheTopUpReaderAndIsRefused)
+{
+    const std::string deep(DataLoader::MAX_BODY_BYTES, '[');
+    serve(reply(200, deep));
+    std::string text;
+    DataLoader::loadData(_server.baseUrl() + "/paymentgame/naptien/paycard", nullptr, nullptr,
+                         [&](const char* body) { text = body; });
+    pumpUntil([&]() { return !text.empty(); });
+    ASSERT_EQ(text.size(), deep.size()) << "the whole answer reached the reader";
+    LogCapture log;
+    EXPECT_EQ(IAVN::getInstance()->getStatusSendCard(text.c_str()), -1);
+    EXPECT_TRUE(log.contains("Parse Err"));
+}
+
 TEST(ParserXmlTest, UserId)
 {
     struct Case {
@@ -263,6 +383,18 @@ TEST(ParserXmlTest, UserId)
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";
     EXPECT_EQ(ParserXml::getUserId(deep.c_str()), -1) << "refused before rapidxml recurses";
+    // The JSON readers' limit: 64 nested elements are read, 65 are not.
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<e>";
+            close += "</e>";
+        }
+        return open + "12" + close;
+    };
+    EXPECT_EQ(ParserXml::getUserId(nested(MAX_ANSWER_DEPTH).c_str()), 0) << "the first element holds no direct text";
+    EXPECT_EQ(ParserXml::getUserId(("<id>5" + nested(MAX_ANSWER_DEPTH - 1) + "</id>").c_str()), 5);
+    EXPECT_EQ(ParserXml::getUserId(("<id>5" + nested(MAX_ANSWER_DEPTH) + "</id>").c_str()), -1);
     EXPECT_EQ(ParserXml::getUserId(nullptr), -1);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "services/ImageLoader.h"
@@ -266,6 +267,152 @@ TEST_F(ImageLoaderTest, ACachedFileThatDoesNotDecodeIsDropped)
     EXPECT_EQ(wide->getTexture(), nullptr);
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(widePath));
 }
+
+TEST_F(ImageLoaderTest, APictureThatDoesNotDecodeCallsTheFailureCallbackOnly)
+{
+    const std::string broken = std::string("\x89PNG\r\n\x1a\n", 8) + "garbage after the magic";
+    const std::string wide = pngBytes(2049, 1, 9, _dir); // wider than the cap on downloaded pictures (2048)
+    serveBodies({{"/broken.png", ok(broken)}, {"/wide.png", ok(wide)}});
+    struct Case {
+        const char* what;
+        const char* route;
+        bool cachedBefore; // the file is in the cache at the request, else it is downloaded
+        bool circle;
+        bool withOnLoaded;
+    };
+    const Case cases[] = {
+        {"downloaded, does not decode", "/broken.png", false, false, false},
+        {"downloaded, does not decode, with a loaded callback", "/broken.png", false, false, true},
+        {"downloaded, over the cap, with a loaded callback", "/wide.png", false, false, true},
+        {"in the cache, does not decode", "/broken.png", true, false, false},
+        {"downloaded circle, does not decode", "/broken.png", false, true, false},
+        {"in the cache circle, over the cap, with a loaded callback", "/wide.png", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string url = _server.baseUrl() + c.route;
+        const std::string path = ImageLoader::getFullPathFromUrl(url, true);
+        if (c.cachedBefore) std::ofstream(path, std::ios::binary) << (c.route == std::string("/wide.png") ? wide : broken);
+        int failures = 0, loaded = 0;
+        auto onFail = [&]() { ++failures; };
+        ImageLoader::LoadedCallback onLoaded;
+        if (c.withOnLoaded) onLoaded = [&](Node*, Sprite*) { ++loaded; };
+        Sprite* shown = nullptr;
+        if (c.circle) {
+            ClippingNode* clip = ClippingNode::create();
+            shown = Sprite::create();
+            clip->addChild(shown);
+            _scene->addChild(clip);
+            ImageLoader::loadCircleImage(url, clip, 55.f, -1, SCALE_FIT, nullptr, onFail, onLoaded);
+        } else {
+            shown = spriteInScene();
+            ImageLoader::loadImage(url, shown, Size(110.f, 110.f), -1, SCALE_FIT, nullptr, onFail, onLoaded);
+        }
+        settle();
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(loaded, 0) << "the loaded callback never gets a picture that is not shown";
+        EXPECT_EQ(shown->getTexture(), nullptr);
+        EXPECT_FALSE(FileUtils::getInstance()->isFileExist(path)) << "the next request downloads it anew";
+        TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+class ImageLoaderHookTest;
+
+/// Drives the jobs of one sprite into one order of ending; leaves the sprite retained, in the scene or not.
+struct HookOrder {
+    const char* what;
+    std::function<Sprite*(ImageLoaderHookTest*)> drive;
+};
+
+class ImageLoaderHookTest : public ImageLoaderTest, public ::testing::WithParamInterface<HookOrder> {
+public:
+    // The fixture's helpers for the orders below.
+    void runFramesUntil(const std::function<bool()>& done) { frameUntil(done); }
+    void runSettle() { settle(); }
+    void serve(std::map<std::string, TestHttpServer::Reply> routes) { serveBodies(std::move(routes)); }
+    static TestHttpServer::Reply reply(const std::string& body, int delayMs) { return ok(body, delayMs); }
+    Sprite* addToScene() { return spriteInScene(); }
+    TestHttpServer& server() { return _server; }
+    const std::string& dir() const { return _dir; }
+    static bool spriteShows(Sprite* sprite, const std::string& path) { return shows(sprite, path); }
+};
+
+// A job's enter and exit hooks call it by its address: once it has ended, none may be left on the sprite, or
+// the sprite's next enter or exit calls freed memory (ASan reports it; the hook check shows it in any build).
+TEST_P(ImageLoaderHookTest, NoHookOutlivesItsJob)
+{
+    Sprite* sprite = GetParam().drive(this);
+    ASSERT_NE(sprite, nullptr);
+    settle();
+    EXPECT_FALSE(sprite->getOnEnterCallback()) << "an ended job left its enter hook";
+    EXPECT_FALSE(sprite->getOnExitCallback()) << "an ended job left its exit hook";
+    if (sprite->getParent()) sprite->removeFromParent();
+    _scene->addChild(sprite);
+    sprite->removeFromParent();
+    sprite->release();
+}
+
+bool waitForMainThreadWork(int boundMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (Director::getInstance()->getScheduler()->pendingMainThreadCount() == 0) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+const HookOrder kHookOrders[] = {
+    {"AnOlderDownloadEndsWhileANewerCacheHitDecodes",
+     [](ImageLoaderHookTest* t) -> Sprite* {
+         t->serve({{"/old.png", ImageLoaderHookTest::reply(pngBytes(8, 8, 30, t->dir()), 400)}});
+         const std::string base = t->server().baseUrl();
+         Sprite* sprite = t->addToScene();
+         sprite->retain();
+         ImageLoader::loadImage(base + "/old.png", sprite, Size(8.f, 8.f), SCALE_FIT); // hooked, downloading
+         t->runFramesUntil([t]() { return t->server().requestCount() > 0; });
+         // Its answer waits on the main thread's queue; the newer request's decode finishes after it.
+         EXPECT_TRUE(waitForMainThreadWork(10000)) << "the older download never completed";
+         const std::string fresh = base + "/fresh.png";
+         std::ofstream(ImageLoader::getFullPathFromUrl(fresh, true), std::ios::binary)
+             << pngBytes(8, 8, 40, t->dir());
+         ImageLoader::loadImage(fresh, sprite, Size(8.f, 8.f), SCALE_FIT);
+         t->runSettle();
+         EXPECT_TRUE(ImageLoaderHookTest::spriteShows(sprite, ImageLoader::getFullPathFromUrl(fresh, false)));
+         return sprite;
+     }},
+    {"ADownloadEndsForASpriteThatNeverEntered",
+     [](ImageLoaderHookTest* t) -> Sprite* {
+         t->serve({{"/away.png", ImageLoaderHookTest::reply(pngBytes(8, 8, 50, t->dir()), 0)}});
+         Sprite* sprite = Sprite::create();
+         sprite->retain();
+         ImageLoader::loadImage(t->server().baseUrl() + "/away.png", sprite, Size(8.f, 8.f), SCALE_FIT);
+         return sprite;
+     }},
+    {"ADownloadCannotBeWrittenToTheCache",
+     [](ImageLoaderHookTest* t) -> Sprite* {
+         t->serve({{"/lost.png", ImageLoaderHookTest::reply(pngBytes(8, 8, 60, t->dir()), 0)}});
+         std::ofstream(t->dir() + "cacle_img") << "a file where the cache folder belongs";
+         Sprite* sprite = t->addToScene();
+         sprite->retain();
+         ImageLoader::loadImage(t->server().baseUrl() + "/lost.png", sprite, Size(8.f, 8.f), SCALE_FIT);
+         return sprite;
+     }},
+    {"ANewerDownloadHooksOverAnOlderOne",
+     [](ImageLoaderHookTest* t) -> Sprite* {
+         t->serve({{"/a.png", ImageLoaderHookTest::reply(pngBytes(8, 8, 70, t->dir()), 100)},
+                   {"/b.png", ImageLoaderHookTest::reply(pngBytes(8, 8, 80, t->dir()), 0)}});
+         Sprite* sprite = t->addToScene();
+         sprite->retain();
+         ImageLoader::loadImage(t->server().baseUrl() + "/a.png", sprite, Size(8.f, 8.f), SCALE_FIT);
+         ImageLoader::loadImage(t->server().baseUrl() + "/b.png", sprite, Size(8.f, 8.f), SCALE_FIT);
+         return sprite;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, ImageLoaderHookTest, ::testing::ValuesIn(kHookOrders),
+                         [](const ::testing::TestParamInfo<HookOrder>& order) { return std::string(order.param.what); });
 
 TEST_F(ImageLoaderTest, OneDownloadAtATimeNewestFirst)
 {

@@ -150,4 +150,7 @@ TEST(InputScriptTest, ParsesStepsInFrameOrderAndNamesTheBadLine)
     }
     EXPECT_FALSE(harness::InputScript::load("/nonexistent/script.txt", &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+    // A directory opens as a stream that reads nothing; it must not pass for an empty script.
+    EXPECT_FALSE(harness::InputScript::load("/", &error));
+    EXPECT_NE(error.find("cannot read '/': it is a directory"), std::string::npos) << error;
 }

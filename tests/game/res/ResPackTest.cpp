@@ -371,6 +371,81 @@ TEST_F(ResPackTest, SplitSoundKeptWhenCompleteAndUnopenableTargetStopsTheUnpacki
     EXPECT_FALSE(res->isLoadSoundDone()) << "a failed split sound leaves the done flag false";
 }
 
+// A write that fails (here the target leads to /dev/full, a disk with no room) is reported and undone: the
+// partial file goes, the done flag stays false and the next run writes the sound again.
+TEST_F(ResPackTest, AFailedSoundWriteRemovesThePartialFileAndLeavesTheUnpackingUndone)
+{
+    ASSERT_EQ(::access("/dev/full", W_OK), 0) << "the test needs /dev/full";
+    struct Case {
+        const char* what;
+        size_t bytes;    // small ones fail at the close, large ones in the write itself
+        bool split;      // a sound of two parts (stops the unpacking) or one inside a shared file
+    };
+    const Case cases[] = {
+        {"shared file, failing close", 10, false},
+        {"shared file, failing write", 256 * 1024, false},
+        {"split sound, failing close", 10, true},
+        {"split sound, failing write", 256 * 1024, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        for (size_t i = 0; i < c.bytes; ++i) bytes += static_cast<char>('a' + i % 26);
+        put("datar/d.dat", Bytes(bytes.begin(), bytes.end()));
+        put("datar/o.dat", Bytes{'o', 'k', '!'});
+        const std::string name = c.split ? "sound/split.mp3" : "sound/one.wav";
+        const uint32_t half = static_cast<uint32_t>(c.bytes / 2);
+        std::vector<packwriter::SoundPart> parts = {{0, "datar/d.dat"}};
+        if (c.split) parts = {{0, "datar/d.dat"}, {half, "datar/d.dat"}};
+        const std::string expected = c.split ? bytes + bytes.substr(half) : bytes;
+        put("datar/dat246s1.dat", packwriter::writeSoundPack({
+                                      {7, name, static_cast<uint32_t>(expected.size()), parts},
+                                      {8, "sound/ok.wav", 3, {{0, "datar/o.dat"}}},
+                                  }));
+        engine::FileUtils::getInstance()->createDirectory(root_ + "w/sound");
+        const std::string target = root_ + "w/" + name;
+        ::unlink(target.c_str());
+        ::unlink((root_ + "w/sound/ok.wav").c_str());
+        ASSERT_EQ(::symlink("/dev/full", target.c_str()), 0);
+
+        engine::LogCapture log;
+        Res* res = Res::getInstance();
+        ASSERT_TRUE(res->startLosdzSound());
+        res->waitSoundUnpacker();
+        EXPECT_TRUE(log.contains("can not write file " + name));
+        EXPECT_FALSE(res->isLoadSoundDone());
+        struct stat link {};
+        // (Asserted: reading the link to /dev/full would never end.)
+        ASSERT_NE(::lstat(target.c_str(), &link), 0) << "the partial file is removed";
+        // A failed shared-file sound lets the next sound be written; a failed split sound stops, as an
+        // unopenable one does (the split sound's group comes first).
+        EXPECT_EQ(engine::FileUtils::getInstance()->isFileExist(root_ + "w/sound/ok.wav"), !c.split);
+
+        ASSERT_TRUE(res->startLosdzSound());
+        res->waitSoundUnpacker();
+        EXPECT_TRUE(res->isLoadSoundDone()) << "the next run unpacks again";
+        const Bytes written = readBytes(target);
+        EXPECT_EQ(std::string(written.begin(), written.end()), expected);
+        EXPECT_EQ(readBytes(root_ + "w/sound/ok.wav"), (Bytes{'o', 'k', '!'}));
+    }
+}
+
+TEST_F(ResPackTest, AnUnopenableSoundOfASharedFileIsSkippedAndTheUnpackingIsDone)
+{
+    put("datar/s.dat", Bytes{'a', 'b', 'c', 'd'});
+    put("datar/dat246s1.dat", packwriter::writeSoundPack({
+                                  {1, "sound/nodir/x.wav", 2, {{0, "datar/s.dat"}}}, // its folder is missing
+                                  {2, "sound/next.wav", 2, {{2, "datar/s.dat"}}},
+                              }));
+    engine::LogCapture log;
+    Res* res = Res::getInstance();
+    ASSERT_TRUE(res->startLosdzSound());
+    res->waitSoundUnpacker();
+    EXPECT_TRUE(log.contains("can not open file sound/nodir/x.wav"));
+    EXPECT_EQ(readBytes(root_ + "w/sound/next.wav"), (Bytes{'c', 'd'}));
+    EXPECT_TRUE(res->isLoadSoundDone()) << "unlike a failed write, a target that cannot be opened is skipped";
+}
+
 TEST_F(ResPackTest, EmptySoundPackUnpacksNothingAndIsDone)
 {
     Res* res = Res::getInstance();

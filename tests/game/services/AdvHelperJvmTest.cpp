@@ -208,6 +208,46 @@ TEST_F(BridgeJvmTest, CompletedVideoCountsEvenWithoutDelegate)
     EXPECT_EQ(store()->getIntegerForKey("countAdsShowwithdate", 99), 3);
 }
 
+// "Used up" is -1: no total from the remote configuration and no saved count takes the count below it, so a
+// watched video never decrements past INT_MIN (UBSan stops the asan build at such an overflow).
+TEST_F(BridgeJvmTest, TheVideoCountNeverGoesBelowUsedUp)
+{
+    constexpr int kMin = -2147483647 - 1;
+    struct Case {
+        const char* what;
+        int savedCount;   // "countAdsShowwithdate"
+        bool newDay;      // the saved day is before today
+        int totalBefore;  // remote total arriving before the start's check (0: none)
+        int totalAfter;   // remote total arriving after it (0: none)
+        int watched;      // completed videos reported
+        int count;
+        int saved;
+    };
+    const Case cases[] = {
+        {"a remote total of INT_MIN, then a watched video", 20, false, 0, kMin, 1, -1, -1},
+        {"a saved count of INT_MIN, then two watched videos", kMin, false, 0, 0, 2, -1, -1},
+        {"a new day under a remote total of INT_MIN", 5, true, kMin, 0, 1, -1, -1},
+        {"a saved count of -7 reads as used up", -7, false, 0, 0, 0, -1, -7},
+        {"a count of 0 watched twice", 0, false, 0, 0, 2, -1, -1},
+        {"a remote total of -3 lowers the count to used up", 12, false, 0, -3, 0, -1, 12},
+    };
+    const int64_t now = bridgetest::kMarch5th2025Noon;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        setNow(now);
+        store()->setIntegerForKey("countAdsShowwithdate", c.savedCount);
+        store()->setStringForKey("sadsshow", c.newDay ? "04,02,0125" : AdvHelper::dayText(now));
+        if (c.totalBefore != 0) AdvHelper::setInfoSHowGift(c.totalBefore, 15000);
+        AdvHelper::checkShowGift();
+        if (c.totalAfter != 0) AdvHelper::setInfoSHowGift(c.totalAfter, 15000);
+        for (int i = 0; i < c.watched; ++i) AdvHelper::onShowGift(5, 0);
+        EXPECT_EQ(AdvHelper::_countShowAds, c.count);
+        EXPECT_EQ(store()->getIntegerForKey("countAdsShowwithdate", 99), c.saved);
+        EXPECT_EQ(AdvHelper::showGift(nullptr), -1) << "used up refuses the next video";
+    }
+}
+
 struct DayCase {
     const char* what;
     const char* saved;   // the saved day text
@@ -270,6 +310,12 @@ TEST_F(BridgeJvmTest, DailyGiftGrantsOncePerDayAndLogsBothWays)
                   "FIRDatabaseHelper.logEventSelectContent(\"Daily gift fail\", \"free_coins_daily\")"}));
 }
 
+// The ads init as this build's settings make it: eleven strings, the 2nd, 4th, 5th and 9th the ad settings.
+const std::string kInitWithTheBuildsSettings = std::string("AdsHelper.init(\"\", \"") + RUNGUN_ADS_BANNER_UNIT +
+                                               "\", \"\", \"" + RUNGUN_ADS_FULL_UNIT + "\", \"" +
+                                               RUNGUN_ADS_GIFT_UNIT + "\", \"\", \"\", \"\", \"" + RUNGUN_ADS_APP_ID +
+                                               "\", \"\", \"\")";
+
 TEST_F(BridgeJvmTest, InitLoadsTheSavedWaterfallAndPreloadsTheNetworkTriedNext)
 {
     scriptSet("FIRDatabaseHelper.getConfigAds.thread", "none");
@@ -280,18 +326,29 @@ TEST_F(BridgeJvmTest, InitLoadsTheSavedWaterfallAndPreloadsTheNetworkTriedNext)
     EXPECT_EQ(AdvHelper::_listShowFull, (std::vector<int>{2, 0}));
     EXPECT_EQ(AdvHelper::_countShowAds, 20);
     EXPECT_TRUE(AdvHelper::_isShowDailyGift);
-    // The test build gives the four ad settings distinct values, so a swap of two arguments shows.
+    const std::vector<std::string> expected = {kInitWithTheBuildsSettings, "FIRDatabaseHelper.getConfigAds()",
+                                               "AdsHelper.loadFullIfNeed(2)"};
+    EXPECT_EQ(allCalls(), expected);
+}
+
+TEST_F(BridgeJvmTest, InitPassesEachAdSettingInItsOwnPlace)
+{
+    // Only distinct settings show a swap of two arguments: the presets give them; a build configured without
+    // them (all empty, say) checks the places of whatever it has, and says the swap check did not run.
+    scriptSet("FIRDatabaseHelper.getConfigAds.thread", "none");
+    AdvHelper::init();
+    EXPECT_EQ(calls("AdsHelper.init"), (std::vector<std::string>{kInitWithTheBuildsSettings}));
     const std::vector<std::string> units = {RUNGUN_ADS_BANNER_UNIT, RUNGUN_ADS_FULL_UNIT, RUNGUN_ADS_GIFT_UNIT,
                                             RUNGUN_ADS_APP_ID};
     for (size_t i = 0; i < units.size(); ++i) {
-        for (size_t j = i + 1; j < units.size(); ++j) ASSERT_NE(units[i], units[j]) << "settings " << i << ", " << j;
+        for (size_t j = i + 1; j < units.size(); ++j) {
+            if (units[i] == units[j]) {
+                GTEST_SKIP() << "ad settings " << i << " and " << j << " are both '" << units[i]
+                             << "' in this build: a swap of two ads init arguments is not checked (configure with "
+                                "distinct RUNGUN_ADS_* values, as the presets do)";
+            }
+        }
     }
-    const std::string init = std::string("AdsHelper.init(\"\", \"") + RUNGUN_ADS_BANNER_UNIT + "\", \"\", \"" +
-                             RUNGUN_ADS_FULL_UNIT + "\", \"" + RUNGUN_ADS_GIFT_UNIT + "\", \"\", \"\", \"\", \"" +
-                             RUNGUN_ADS_APP_ID + "\", \"\", \"\")";
-    const std::vector<std::string> expected = {init, "FIRDatabaseHelper.getConfigAds()",
-                                               "AdsHelper.loadFullIfNeed(2)"};
-    EXPECT_EQ(allCalls(), expected);
 }
 
 TEST_F(BridgeJvmTest, EmptySavedWaterfallPreloadsNetworkZeroAndFallsBackToOneThenZero)

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "gameplay/BulletModel.h"
 #include "gameplay/BulletPool.h"
 #include "utils/GameConstants.h"
@@ -601,6 +602,28 @@ TEST_F(BulletTest, EachKindShowsItsPicture)
     // Types outside the tables get no picture.
     EXPECT_EQ(nullptr, BulletModel::create(true, 40, 1, 0.f)->getTexture());
     EXPECT_EQ(nullptr, BulletModel::create(false, 14, 1, 0.f)->getTexture());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BulletTest, BossSparksAndFireTrailTakeTheirColoursAsWrittenAsBossSixsFireDoes)
+{
+    // The colour components are given as written, 0..255 with an alpha of 1, as boss 6's eyes and head take them
+    // (the particle system saturates them when it draws); divided by 255 they would make dim grey particles.
+    const Color4F start(200.f, 200.f, 0.f, 1.f);
+    const Color4F end(125.f, 125.f, 125.f, 1.f);
+    for (int type : {8, 9, 12}) {
+        SCOPED_TRACE(type);
+        BulletModel* bullet = BulletModel::create(false, type, 1, 0.f);
+        ASSERT_NE(bullet, nullptr);
+        ASSERT_EQ(1u, bullet->getChildrenCount());
+        auto* particles = dynamic_cast<ParticleSystem*>(bullet->getChildren().at(0));
+        ASSERT_NE(particles, nullptr);
+        EXPECT_EQ(start, particles->getStartColor());
+        EXPECT_EQ(end, particles->getEndColor());
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "SoldierTestEnv.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/base/Random.h"
+#include "engine/data/UserDefault.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/scene/Sprite.h"
@@ -342,16 +343,37 @@ TEST_F(MainModelTest, TheShieldStopsTouchesAndBulletsButNotDeathZones)
     EXPECT_EQ(2, main->getHealth());
 }
 
+TEST_F(MainModelTest, ADamagedStoreStartsASoldierWithThreeToSixLivesWhoShoots)
+{
+    ground();
+    struct Case {
+        int stored;
+        int lives;
+    };
+    for (const Case& c : {Case{-5, 3}, Case{-2147483647 - 1, 3}, Case{9, 6}}) {
+        SCOPED_TRACE(c.stored);
+        engine::UserDefault::getInstance()->setIntegerForKey("key_save_health", c.stored);
+        MainModel* main = place();
+        EXPECT_EQ(c.lives, main->getHealth());
+        EXPECT_EQ(c.lives, main->getMaxHealth());
+        EXPECT_FALSE(main->isDead());
+        main->shoot();
+        EXPECT_EQ(1u, takeBullets().size());
+        main->removeFromParent();
+    }
+}
+
 TEST_F(MainModelTest, AHitOnTheLastLifeLeavesTheSoldierHiddenWithoutSpinOrRevive)
 {
     ground();
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
-        app_->setBonusHealth(-2);
+        app_->setBonusHealth(0);
         MainModel* main = place();
-        ASSERT_EQ(1, main->getHealth());
+        ASSERT_EQ(3, main->getHealth());
         step(5);
-        main->beShoot(1, Vec2(700.f, kStandY), kind);
+        main->beShoot(3, Vec2(700.f, kStandY), kind); // one hit takes all three lives
+        EXPECT_EQ(0, main->getHealth());
         EXPECT_TRUE(main->isDead());
         EXPECT_EQ(0, main->getHealth());
         EXPECT_FALSE(main->isVisible());

@@ -59,6 +59,26 @@ TEST_F(MultiColumnTableViewTest, VerticalGridCountsColumnsFromTheViewWidth)
     EXPECT_EQ(table->getColCount(), 4u);
 }
 
+TEST_F(MultiColumnTableViewTest, VerticalGridCountsColumnsInTheContainersScale)
+{
+    struct Case {
+        float scale;
+        unsigned columns;
+        Size content;
+    };
+    // A 600-wide view over 200 x 100 cells, 7 of them: the view holds 600 / scale of the container's width.
+    const Case cases[] = {{1.f, 3u, Size(600, 300)}, {2.f, 1u, Size(300, 700)}, {0.5f, 6u, Size(1200, 200)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        GridSource source(Size(200, 100), 7);
+        MultiColumnTableView* table = grid(&source, Size(600, 250));
+        table->getContainer()->setScale(c.scale);
+        table->setColCount(0);
+        EXPECT_EQ(table->getColCount(), c.columns);
+        EXPECT_EQ(table->getContentSize(), c.content);
+    }
+}
+
 TEST_F(MultiColumnTableViewTest, FixedCountCentresCellsInWiderSlots)
 {
     GridSource source(Size(200, 100), 7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,8 +135,8 @@ TEST(UtilTest, MoneyAndTimeTables)
     for (const auto& g : grouped) EXPECT_EQ(Util::convertMoneyToString(g.first), g.second);
     const std::pair<int64_t, std::string> shortForm[] = {
         {999, "999"}, {1500, " 1.50K"}, {123456, "123.46K"}, {1500000, " 1.00M"}, {12345678901LL, "12.00B"},
-        {2000000000000LL, " 2.00T"}};
-    for (const auto& s : shortForm) EXPECT_EQ(Util::convertMoneyToString2(s.first), s.second);
+        {2000000000000LL, " 2.00T"}, {0, "0"}, {-1, "0"}, {-5, "0"}, {-1500, "0"}, {INT64_MIN, "0"}};
+    for (const auto& s : shortForm) EXPECT_EQ(Util::convertMoneyToString2(s.first), s.second) << s.first;
     EXPECT_EQ(Util::convertTime(75), "01:15");
     EXPECT_EQ(Util::convertTime(3600), "60:00");
 }

@@ -128,14 +128,14 @@ TEST_F(MySpritePackTest, PlainAssetsBrokenRecordsAndMissingDataFilesTable)
         const char* what;
         int id;
         const char* dataFile; // where the record points; null: size-0 record
-        uint32_t sizeBump;    // bytes claimed past the stored picture
+        uint32_t sizeBump;    // bytes claimed past the stored picture (past the whole data file: 16 MiB)
         bool made;            // on the main thread and by the background worker alike
         const char* logged;
     };
     const Case cases[] = {
         {"size 0: the plain asset", 139, nullptr, 0, true, nullptr},
-        {"a record past the end of its data file is refused: the plain asset", 134, "datar/pictures.dat", 4096, true,
-         "lie outside"},
+        {"a record past the end of its data file is refused: the plain asset", 134, "datar/pictures.dat", 16u << 20,
+         true, "lie outside"},
         {"a missing data file: no picture", 135, "datar/gone.dat", 0, false, "data file datar/gone.dat is missing"},
     };
     std::vector<packwriter::ImageRecord> records(ResDefault::IMG_COUNT);

@@ -318,11 +318,58 @@ TEST_F(ContactRulesTest, BattleZoneEndsWithGoWhenNothingInsideIsLeft)
     frames(30);
     EXPECT_TRUE(play->getStop().isActive);
     EXPECT_EQ(0, labelsWithText("Go!"));
-    // The soldier is held inside: no step right past centre + half-width.
     inside->beShoot(inside->getHealth());
     frames(2);
     EXPECT_FALSE(play->getStop().isActive);
     EXPECT_EQ(1, labelsWithText("Go!"));
+}
+
+TEST_F(ContactRulesTest, BattleZoneHoldsTheWalkAtBothEdgesUntilItEnds)
+{
+    addBrick(Rect(0, 0, 3000, 40));
+    soldier = play->start(Vec2(900, 40 + kSoldierHalfHeight));
+    // What holds the zone: a walker inside it, down and waiting to come back (in 5 s), so it touches nobody.
+    EnemyModel* waiting = play->addEnemy(EnemyModel::createEnemy(0, 2, actionGame()), Vec2(1000, 40));
+    frames(5);
+    waiting->beShoot(waiting->getHealth());
+    // Edges at 1201 and 795 lie on the soldier's 7 px steps from 900, so the walk reaches each edge exactly:
+    // a step from the edge itself is refused, one from short of it allowed.
+    ItemModel* zone = ItemModel::create(-2);
+    zone->setDeltaX(98);
+    zone->setRadius(203);
+    zone->setPosition(soldier->getPosition());
+    world()->addChild(zone);
+    frames(1);
+    ASSERT_TRUE(play->getStop().isActive);
+    ASSERT_EQ(998, play->getStop().centerX);
+    const float right = 1201.f;
+    const float left = 795.f;
+
+    play->hold(PlayScreen::kButtonRight, true);
+    frames(90);
+    const float heldRight = soldier->getPositionX();
+    EXPECT_GE(heldRight, right);
+    EXPECT_LT(heldRight, right + 7.f);
+    frames(10);
+    EXPECT_FLOAT_EQ(heldRight, soldier->getPositionX()) << "no step right past centre + half-width";
+    play->hold(PlayScreen::kButtonRight, false);
+    play->hold(PlayScreen::kButtonLeft, true);
+    frames(90);
+    const float heldLeft = soldier->getPositionX();
+    EXPECT_LE(heldLeft, left);
+    EXPECT_GT(heldLeft, left - 7.f);
+    frames(10);
+    EXPECT_FLOAT_EQ(heldLeft, soldier->getPositionX()) << "no step left past centre - half-width";
+    play->hold(PlayScreen::kButtonLeft, false);
+    ASSERT_TRUE(play->getStop().isActive) << "the waiting walker still holds the zone";
+
+    // Streamed out, the walker holds nothing: the zone ends and the same walk goes on past the edge.
+    play->removeEnemiesByIdx(0);
+    frames(1);
+    EXPECT_FALSE(play->getStop().isActive);
+    play->hold(PlayScreen::kButtonRight, true);
+    frames(80);
+    EXPECT_GT(soldier->getPositionX(), right + 50.f);
 }
 
 TEST_F(ContactRulesTest, TwoBulletsOnOneBoxBreakItOnce)

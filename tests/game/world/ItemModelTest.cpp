@@ -1,5 +1,5 @@
-// Items on the game's physics world: kinds and bodies, coins launched and at rest, eating sounds, battle
-// zone values, and the supply carrier's flight and drops.
+// Items on the game's physics world: kinds, their pictures and bodies, coins launched and at rest, eating
+// sounds, battle zone values, and the supply carrier's flight and drops.
 
 #include <cmath>
 #include <set>
@@ -10,6 +10,8 @@
 #include "engine/base/Random.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "gameplay/BoxModel.h"
 #include "gameplay/BrickModel.h"
 #include "gameplay/ItemModel.h"
@@ -82,6 +84,51 @@ TEST_F(ItemTest, KindsHaveTheirPictureSizesAndBodies)
     EXPECT_EQ(nullptr, ItemModel::create(10));
     EXPECT_EQ(nullptr, ItemModel::create(-5));
     EXPECT_TRUE(log.contains("kind 10"));
+}
+
+TEST_F(ItemTest, EachKindShowsItsOwnPicture)
+{
+    // Many of these pictures share a size (the pick-ups are all 60 x 60), so only the texture tells them apart:
+    // the item's texture is the one the cache holds under the kind's asset name. Animated kinds keep their
+    // picture while the animation runs.
+    struct PictureCase {
+        int kind;
+        const char* asset;
+        Rect cut; // empty: the whole picture
+        bool animated;
+    };
+    const PictureCase cases[] = {
+        {-4, "common/bgedt_tran.png", Rect(0, 0, 100, 900), false},
+        {-3, "common/bgedt_tran.png", Rect(0, 0, 10, 900), false},
+        {-2, "common/bgedt_tran.png", Rect(0, 0, 100, 800), false},
+        {-1, "common/bgedt_tran.png", Rect(0, 0, 100, 800), false},
+        {0, "Gameplay/pet_item.png", Rect(0, 0, 92, 108), true},
+        {1, "Gameplay/item_weaponF.png", Rect(), false},
+        {2, "Gameplay/item_weaponL.png", Rect(), false},
+        {3, "Gameplay/item_weaponM.png", Rect(), false},
+        {4, "Gameplay/item_weaponA.png", Rect(), false},
+        {5, "Gameplay/item_weaponR.png", Rect(), false},
+        {6, "Gameplay/item_weaponB.png", Rect(), false},
+        {7, "Gameplay/item_heart.png", Rect(), false},
+        {8, "Gameplay/silver_coin.png", Rect(0, 0, 50, 50), true},
+        {9, "Gameplay/gold_coin.png", Rect(0, 0, 50, 50), true},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ItemModel* item = addItem(c.kind, Vec2(500, 400));
+        ASSERT_NE(nullptr, item);
+        Texture2D* picture = TextureCache::getInstance()->getTextureForKey(c.asset);
+        ASSERT_NE(nullptr, picture) << c.asset << " was never loaded";
+        EXPECT_EQ(picture, item->getTexture()) << c.asset;
+        if (!c.animated) {
+            const Rect whole(0, 0, static_cast<float>(picture->getPixelsWide()),
+                             static_cast<float>(picture->getPixelsHigh()));
+            EXPECT_EQ(c.cut.size.width > 0 ? c.cut : whole, item->getTextureRect());
+        }
+        frames(15);
+        EXPECT_EQ(picture, item->getTexture()) << c.asset << " after 0.25 s";
+        item->removeFromParent();
+    }
 }
 
 TEST_F(ItemTest, CoinsPopUpWithinTheirLaunchRanges)

@@ -20,14 +20,37 @@ namespace engine {
 ///
 /// Damage: only a corrupt file (SQLite reports corruption or "not a database", or the quick check fails)
 /// is moved aside as "UserDefault.sqlite.broken-<ms>"; the rows that still read are salvaged into a fresh
-/// store and keys still missing are filled from the last-good backup ("UserDefault.sqlite.bak", refreshed
-/// after each checkpoint), except protected keys (see addProtectedKey). A store busy or locked by another
-/// connection is waited for and retried, never discarded. Thread safe.
+/// store and keys still missing are filled from the last-good backup ("UserDefault.sqlite.bak"), except
+/// protected keys (see addProtectedKey). The store checkpoints its log itself (when it reaches
+/// kCheckpointPages pages, on checkpoint() and at closeStore()) and refreshes the backup before each
+/// checkpoint, so the backup is never older than the main file.
+///
+/// A store busy or locked by another connection is waited for (kBusyAttempts waits of kBusyTimeoutMs), never
+/// discarded. When the start-up wait runs out the store stays unavailable: calls answer at once (getters the
+/// caller's default, setters not saved, transactions failed) until isAvailable() finds it free again. Thread safe.
 class UserDefault {
 public:
+    /// One busy wait, in milliseconds: long enough for another process's commit (fsync included) on a slow disk.
+    static constexpr int kBusyTimeoutMs = 5000;
+    /// Busy waits before an open or a write gives up (nothing is discarded then).
+    static constexpr int kBusyAttempts = 4;
+    /// Log pages after which a commit checkpoints (SQLite's own automatic threshold, which is turned off).
+    static constexpr int kCheckpointPages = 1000;
+
     static UserDefault* getInstance();
-    /// Closes the database (the file stays) without a checkpoint; the next call opens it again. For tests.
+    /// Closes the database (the file and its log stay) without a checkpoint; the next call opens it again.
+    /// For tests.
     static void purgeForTests();
+    /// Replaces the busy waits (kBusyAttempts x kBusyTimeoutMs) so tests can outlast them; 0 attempts restores
+    /// the shipped waits. For tests.
+    static void setBusyWaitForTests(int timeoutMs, int attempts);
+
+    /// True when the store answers: open, or opened now. Once the start-up wait has run out on a locked store,
+    /// this is the only call that tries it again (one attempt without a wait), so the store comes back only
+    /// when its user asks for it, never in the middle of a read-modify-write.
+    bool isAvailable();
+    /// True when the store is open right now; tries nothing.
+    bool isOpen() const;
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -103,8 +126,12 @@ private:
 
     std::unique_lock<std::mutex> lockForCall() const;
     bool ensureOpen();
-    bool openAt(const std::string& path);
-    bool openAndCheck(const std::string& path, sqlite3** out, int* failure);
+    // `retry`: one attempt without a wait and without logging a busy store, on a store already found locked.
+    bool openAt(const std::string& path, bool retry);
+    bool openAndCheck(const std::string& path, sqlite3** out, int* failure, bool retry);
+    static int onLogCommitted(void* self, sqlite3* db, const char* name, int pages);
+    // After a commit outside any transaction: checkpoints once the log has grown to kCheckpointPages.
+    void checkpointIfDue();
     void recoverFrom(const std::string& brokenPath);
     void loadRestored();
     void dropRestoredProtected();
@@ -122,6 +149,12 @@ private:
     sqlite3* _db = nullptr;
     std::string _openPath;
     std::string _failedPath;
+    // The start-up wait ran out on this path: only isAvailable() tries it again.
+    std::string _lockedPath;
+    int _busyTimeoutMs = kBusyTimeoutMs;
+    int _busyAttempts = kBusyAttempts;
+    int _logPages = 0;      // pages in the log after the last commit
+    int _checkpointAt = kCheckpointPages;
 
     int _txDepth = 0;
     bool _txFailed = false;
