@@ -4,6 +4,7 @@
 #include "engine/data/UserDefault.h"
 #include "frame/AppManager.h"
 #include "screens/ShopScreen.h"
+#include "services/BridgeCall.h"
 #include "services/IAHelper.h"
 
 namespace {
@@ -56,14 +57,39 @@ void ShopPurchase::restore()
 {
     // A stale copy of the pending pack from the store's backup could credit a pack twice.
     store()->addProtectedKey(kKeyPendingPack);
-    const int saved = store()->getIntegerForKey(kKeyPendingPack, 0);
-    // A value no purchase writes is no pack; the next purchase overwrites it.
-    mPendingPack = isStorePack(saved) ? saved : 0;
     // At every start, not only with a pack pending: the store redelivers what it still owes, whatever was pending.
     IAHelper::restorePurchase(this);
+    if (!store()->isOpen()) {
+        // Its defaults would read as nothing pending and no answer left: both are read once the store answers.
+        mRestoreDue = true;
+        ENGINE_LOGW(kTag, "the store does not answer: the pending pack and the saved answers are read when it does");
+        return;
+    }
+    mRestoreDue = false;
+    readSaved(false);
+}
+
+void ShopPurchase::readSaved(bool keepStarted)
+{
+    const int saved = store()->getIntegerForKey(kKeyPendingPack, 0);
+    // A value no purchase writes is no pack; the next purchase overwrites it.
+    if (!keepStarted || mPendingPack == 0) mPendingPack = isStorePack(saved) ? saved : 0;
     if (mPendingPack != 0) ENGINE_LOGI(kTag, "awaiting the store's answer for pack %d of an earlier launch", saved);
     // An answer that reached the last launch but was not handled there.
     IAHelper::replaySavedAnswers();
+}
+
+void ShopPurchase::onStoreAnswers()
+{
+    // On the next frame, outside the transaction in which the store may have been found answering.
+    BridgeCall::toMainThread([this] {
+        if (mRestoreDue) {
+            mRestoreDue = false;
+            // A purchase started while the store did not answer is the newer one.
+            readSaved(true);
+        }
+        IAHelper::saveHeldAnswers();
+    });
 }
 
 bool ShopPurchase::start(int pack)
@@ -158,5 +184,6 @@ void ShopPurchase::handle(bool paid, const std::string& first, const std::string
 void ShopPurchase::resetForTests()
 {
     mPendingPack = 0;
+    mRestoreDue = false;
     mShop = nullptr;
 }

@@ -29,6 +29,9 @@ public:
     /// saved as pending by an earlier launch is awaited again; answers the last launch received but did not handle
     /// are handed over again.
     void restore();
+    /// The store answers again after it did not (AppManager): on the next frame, what restore() could not read is
+    /// read, and the answers the bridge held while the store took no write are saved and handed over again.
+    void onStoreAnswers();
     /// Starts the store purchase of pack 1 to 3; it becomes the pending pack. False (nothing started, the pending
     /// pack as it was) for another pack, and when the Java call failed or its method cannot be found.
     bool start(int pack);
@@ -59,7 +62,11 @@ private:
     void handle(bool paid, const std::string& first, const std::string& second);
     /// The pending pack in memory and in the store (0: none).
     void setPending(int pack);
+    /// The saved pending pack (with `keepStarted`, only when none was started since), and the saved answers handed
+    /// over again.
+    void readSaved(bool keepStarted);
 
     int mPendingPack = 0;
+    bool mRestoreDue = false; // restore() ran while the store did not answer
     ShopScreen* mShop = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <utility>
 #include <vector>
@@ -145,6 +146,34 @@ std::string newEntryId()
     return launch + "-" + std::to_string(++counter);
 }
 
+// Answers whose save failed because the store did not take the write (locked past the start-up wait): the store has
+// forgotten them once the game took them, so this copy, texts included, is all that is left of them until the store
+// takes them. Any thread (an answer is saved on the Java side's thread).
+struct HeldAnswer {
+    int type;
+    int result;
+    std::string first;
+    std::string second;
+};
+std::mutex gHeldMutex;
+std::vector<HeldAnswer> gHeld;
+
+bool saveEntry(const SavedAnswer& entry)
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    // Other threads wait while it is open, so two answers arriving together both stay in the list.
+    engine::UserDefault::Transaction transaction;
+    std::vector<SavedAnswer> answers = readSavedAnswers(store->getStringForKey(IAHelper::kKeySavedAnswers, ""));
+    answers.push_back(entry);
+    store->setStringForKey(IAHelper::kKeySavedAnswers, writeSavedAnswers(answers));
+    return transaction.commit();
+}
+
+SavedAnswer entryOf(int type, int result, const std::string& first, const std::string& second)
+{
+    return {newEntryId(), type, result, isProductId(first) ? first : std::string(), IAHelper::tokenDigest(second)};
+}
+
 // The answer the bridge is handing to its delegate now, on the main thread.
 struct InHand {
     std::string id;
@@ -226,15 +255,45 @@ void IAHelper::forgetAnswerInHand()
 
 std::string IAHelper::saveAnswer(int type, int result, const std::string& first, const std::string& second)
 {
-    const std::string id = newEntryId();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    // Other threads wait while it is open, so two answers arriving together both stay in the list.
-    engine::UserDefault::Transaction transaction;
-    std::vector<SavedAnswer> answers = readSavedAnswers(store->getStringForKey(kKeySavedAnswers, ""));
-    answers.push_back({id, type, result, isProductId(first) ? first : std::string(), tokenDigest(second)});
-    store->setStringForKey(kKeySavedAnswers, writeSavedAnswers(answers));
-    if (!transaction.commit()) ENGINE_LOGE(kTag, "IA: the answer could not be saved before it is handed over");
-    return id;
+    const SavedAnswer entry = entryOf(type, result, first, second);
+    if (!saveEntry(entry)) {
+        ENGINE_LOGE(kTag, "IA: the answer could not be saved before it is handed over; kept until the store takes it");
+        const std::lock_guard<std::mutex> lock(gHeldMutex);
+        gHeld.push_back({type, result, first, second});
+    }
+    return entry.id;
+}
+
+void IAHelper::saveHeldAnswers()
+{
+    std::vector<HeldAnswer> held;
+    {
+        const std::lock_guard<std::mutex> lock(gHeldMutex);
+        held.swap(gHeld);
+    }
+    for (HeldAnswer& h : held) {
+        SavedAnswer entry = entryOf(h.type, h.result, h.first, h.second);
+        if (!saveEntry(entry)) {
+            const std::lock_guard<std::mutex> lock(gHeldMutex);
+            gHeld.push_back(std::move(h));
+            continue;
+        }
+        ENGINE_LOGI(kTag, "IA: an answer of type %d kept while the store did not answer is handed over again", h.type);
+        // Handled at its arrival too if the store came back in between: its token then credits nothing more.
+        handOver(std::move(entry), std::move(h.first), std::move(h.second));
+    }
+}
+
+size_t IAHelper::heldAnswerCount()
+{
+    const std::lock_guard<std::mutex> lock(gHeldMutex);
+    return gHeld.size();
+}
+
+void IAHelper::dropHeldAnswersForTests()
+{
+    const std::lock_guard<std::mutex> lock(gHeldMutex);
+    gHeld.clear();
 }
 
 void IAHelper::forgetAnswer(const std::string& id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class IADelegate;
@@ -38,8 +39,16 @@ public:
     /// At start, after the delegate is registered: every saved answer is handed over again on the next frame (with
     /// its product id and an empty token), and forgotten once handled.
     static void replaySavedAnswers();
-    /// Any thread: saves an answer before it is handed to the main thread; returns its entry id.
+    /// Any thread: saves an answer before it is handed to the main thread; returns its entry id. When the store does
+    /// not take the write, the answer, texts included, is held in memory until saveHeldAnswers() saves it.
     static std::string saveAnswer(int type, int result, const std::string& first, const std::string& second);
+    /// Main thread, once the store takes writes again: saves each held answer and hands it over again on the next
+    /// frame; one the store still refuses stays held.
+    static void saveHeldAnswers();
+    /// Answers held in memory, not saved.
+    static size_t heldAnswerCount();
+    /// Tests: a new process holds nothing.
+    static void dropHeldAnswersForTests();
     /// Removes the saved entry `id`, once its answer was handled.
     static void forgetAnswer(const std::string& id);
 

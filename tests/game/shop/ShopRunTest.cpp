@@ -39,6 +39,7 @@ void forgetPurchaseState()
 {
     IAHelper::mDelegate = nullptr;
     ShopPurchase::getInstance()->resetForTests();
+    IAHelper::dropHeldAnswersForTests();
     GiftCoinDialog::mInstance = nullptr;
     Toast::mIsShowing = false;
     Toast::mListWait4Show.clear();
