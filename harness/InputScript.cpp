@@ -38,12 +38,44 @@ bool fail(std::string* error, int line, const std::string& why)
     return false;
 }
 
-bool parseLine(const std::string& raw, int number, std::vector<ScriptStep>* steps, std::string* error)
+// A whole decimal number within [low, high].
+bool parseBounded(const std::string& text, long low, long high, int* out)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || errno != 0 || *end != '\0' || value < low || value > high) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool parseStore(std::istringstream& in, int number, std::optional<StoreStart>* store, std::string* error)
+{
+    if (store->has_value()) return fail(error, number, "a second store line");
+    const char* const usage = "expected 'store coins <n> lives <0-3> weapons <F> <L> <M> <A> <R> <B>'";
+    StoreStart start;
+    std::string word, value, extra;
+    if (!(in >> word >> value) || word != "coins" || !parseBounded(value, 0, 1000000000L, &start.coins))
+        return fail(error, number, usage);
+    if (!(in >> word >> value) || word != "lives" || !parseBounded(value, 0, 3, &start.lives))
+        return fail(error, number, usage);
+    if (!(in >> word) || word != "weapons") return fail(error, number, usage);
+    for (int& level : start.weapons) {
+        if (!(in >> value) || !parseBounded(value, 1, 4, &level)) return fail(error, number, usage);
+    }
+    if (in >> extra) return fail(error, number, "unexpected '" + extra + "'");
+    *store = start;
+    return true;
+}
+
+bool parseLine(const std::string& raw, int number, InputScript* script, std::string* error)
 {
     const std::string text = raw.substr(0, raw.find('#'));
     std::istringstream in(text);
     std::string frameText, action, button, extra;
     if (!(in >> frameText)) return true; // blank or comment only
+    if (frameText == "store") return parseStore(in, number, &script->store, error);
+    std::vector<ScriptStep>* steps = &script->steps;
     if (!(in >> action >> button)) return fail(error, number, "expected '<frame> press|release|tap <button>'");
     std::string statusText;
     if (action == "answer" && !(in >> statusText)) return fail(error, number, "expected 'answer video <status>'");
@@ -90,7 +122,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
-        if (!parseLine(line, ++number, &script.steps, error)) return std::nullopt;
+        if (!parseLine(line, ++number, &script, error)) return std::nullopt;
     }
     std::stable_sort(script.steps.begin(), script.steps.end(),
                      [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
@@ -123,6 +155,14 @@ bool InputScript::answersVideo() const
     for (const ScriptStep& step : steps)
         if (step.kind == StepKind::AnswerVideo) return true;
     return false;
+}
+
+std::string StoreStart::toLine() const
+{
+    std::ostringstream line;
+    line << "store coins " << coins << " lives " << lives << " weapons";
+    for (int level : weapons) line << ' ' << level;
+    return line.str();
 }
 
 const char* buttonName(Button button)

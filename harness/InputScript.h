@@ -36,14 +36,28 @@ struct ScriptStep {
     int status = 0;
 };
 
+/// What the saved store holds when the run starts, as the upgrade screen leaves it: the coin balance, the extra
+/// lives bought (0 to 3) and each weapon's level (1 to 4, in TYPE_WEAPON order F, L, M, A, R, B).
+struct StoreStart {
+    int coins = 0;
+    int lives = 0;
+    int weapons[6] = {1, 1, 1, 1, 1, 1};
+
+    /// The script line that gives this store.
+    std::string toLine() const;
+};
+
 /// A run's input: steps sorted by frame (lines of the same frame keep their order).
 ///
 /// Text form, one step a line: `<frame> press|release left|right|jump|shoot|auto`; blank lines and text after
 /// '#' are ignored. Example: `61 press right` / `400 press jump` / `404 release jump`. `<frame> tap <button>` is a
 /// press and a release in that frame (a dialog's button acts on the release). `<frame> answer video <status>`
 /// answers the rewarded video; a script with such a line holds every video answer until its line.
+/// `store coins <n> lives <0-3> weapons <F> <L> <M> <A> <R> <B>` (at most one such line) sets the saved coins,
+/// extra lives and weapon levels before the map is started.
 struct InputScript {
     std::vector<ScriptStep> steps;
+    std::optional<StoreStart> store;
 
     bool answersVideo() const;
 

@@ -139,6 +139,10 @@ std::string RunReport::toText() const
 
 ScriptedRun::ScriptedRun(const RunConfig& config, InputScript script) : mConfig(config), mScript(std::move(script))
 {
+    for (const ScriptStep& step : mScript.steps) {
+        if (step.kind == StepKind::Press && (step.button == Button::Buy || step.button == Button::Video))
+            mConfig.stopAtLoseDialog = false;
+    }
     engine::Clock::setSource([this]() { return kClockEpochMillis + mClockFrames * 1000 / 60; });
 }
 
@@ -151,6 +155,11 @@ ScriptedRun::~ScriptedRun()
 void ScriptedRun::startPlay()
 {
     AppManager* app = AppManager::getInstance();
+    if (const std::optional<StoreStart>& store = mScript.store) {
+        app->addCoin(store->coins - app->getCoin());
+        app->setBonusHealth(store->lives);
+        for (int type = 0; type < 6; ++type) app->setLVBullet(store->weapons[type], type);
+    }
     engine::Random::seed(mConfig.seed);
     // A script that answers the video decides the frame of the answer: the Java side holds it until then.
     if (mScript.answersVideo())

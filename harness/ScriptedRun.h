@@ -17,7 +17,8 @@ struct RunConfig {
     uint32_t seed = 1;
     /// The run ends after this many frames of play at the latest; below 0 it runs until the run ends.
     long maxFrames = 3600;
-    /// A loss ends the run when its lose dialog opens; false lets the script answer the dialog.
+    /// A loss ends the run when its lose dialog opens, unless the script presses the dialog's buy or video button
+    /// somewhere (it continues, as a player does); false lets any script answer the dialog.
     bool stopAtLoseDialog = true;
     /// Test only (no launcher option, nothing in the game's UI): the soldier cannot run out of lives. Every life
     /// it loses (a hit, a fall) is given back before the next frame, so a script reaches every boss however
@@ -50,7 +51,8 @@ struct RunReport {
 
 /// One scripted run of a map on the running game (AppManager is the director's scene and startApp has run).
 /// The run waits for the main menu, opens the map selection and starts the map, then counts frames of play
-/// from 0 (the level's build). Before each frame the script's steps of that frame press and release their
+/// from 0 (the level's build). A script's store line sets the saved coins, extra lives and weapon levels
+/// first, as the upgrade screen would have left them. Before each frame the script's steps of that frame press and release their
 /// buttons through the view's touch path at the buttons' screen points, exactly as fingers would. The wall
 /// clock is replaced by one that advances 1/60 s a frame, so nothing of the run depends on real time.
 ///

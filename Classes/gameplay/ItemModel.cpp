@@ -29,6 +29,11 @@ constexpr int kSoundDrop = 15;
 constexpr int kSoundEat = 12;
 /// Pixels the carrier flies before it gives up.
 constexpr float kCarrierRange = 5000.f;
+/// Below this vertical speed (pixels per second) after coming down, a pick-up stands on something.
+constexpr float kStandingSpeed = 1.f;
+/// Share of a standing pick-up's sideways speed kept from one update to the next: a coin landing at the
+/// launch's fastest 141 px/s slides about 12 px more.
+constexpr float kStandingDamping = 0.8f;
 
 struct Picture {
     int image;
@@ -116,6 +121,7 @@ bool ItemModel::initItem(int kind)
     } else {
         body->setVelocityLimit(500.f);
     }
+    if (kind > 0) scheduleUpdate();
     if (kind == ITEM_CARRIER) {
         body->setGravityEnable(false);
         body->setContactTestBitmask(CATEGORY_PLAYER_BULLET);
@@ -138,6 +144,20 @@ void ItemModel::move()
     const int speed = Random::uniformInt(50, 200);
     const double a = degrees * M_PI / 180.0;
     body->setVelocity(Vec2(static_cast<float>(std::cos(a) * speed), static_cast<float>(std::sin(a) * speed)));
+}
+
+void ItemModel::update(float dt)
+{
+    Sprite::update(dt);
+    PhysicsBody* body = getPhysicsBody();
+    if (!body || !body->isEnabled()) return;
+    Vec2 v = body->getVelocity();
+    // Standing: no vertical speed now, and none upwards before (the top of a pop is not a landing).
+    const bool standing = std::fabs(v.y) < kStandingSpeed && lastVelocityY < kStandingSpeed;
+    lastVelocityY = v.y;
+    if (!standing || v.x == 0.f) return;
+    v.x = std::fabs(v.x) < kStandingSpeed ? 0.f : v.x * kStandingDamping;
+    body->setVelocity(v);
 }
 
 void ItemModel::setAnimCoin()

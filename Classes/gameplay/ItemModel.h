@@ -38,8 +38,13 @@ public:
 private:
     ItemModel() = default;
     bool initItem(int kind);
+    /// A pick-up standing on something loses its sideways speed: lands and bricks have no friction, so a
+    /// launched coin would otherwise slide on until it falls off out of reach.
+    void update(float dt) override;
 
     int itemType = 0;
     int deltaX = 0;
     int zoneRadius = 0;
+    /// Vertical speed at the last update, pixels per second.
+    float lastVelocityY = 0.f;
 };

@@ -3,8 +3,14 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
+#include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "gameplay/LoseDialog.h"
+#include "widgets/MenuItemLabelEx.h"
+#include "gameplay/BulletModel.h"
 #include "gameplay/EnemyModel.h"
+#include "gameplay/ItemModel.h"
 #include "gameplay/LandModel.h"
 #include "gameplay/MainModel.h"
 #include "gameplay/PlayScreen.h"
@@ -39,8 +45,64 @@ constexpr float kFerryRange = 900.f;
 constexpr long kStuckFrames = 240;
 // A lift this far behind is gone back for, world-layer pixels.
 constexpr float kLiftRange = 500.f;
+// How far a running jump carries the soldier, world-layer px (7 px a frame for about 72 frames).
+constexpr float kFullJump = 520.f;
+// How much nearer than its stand a boss may come before the soldier steps back, world-layer px.
+constexpr float kBossRoom = 150.f;
+// A higher surface whose left edge lies this far ahead (world-layer px), at most this much above the feet, is
+// jumped onto on the way to the boss.
+constexpr float kClimbFrom = 20.f;
+constexpr float kClimbTo = 200.f;
+constexpr float kClimbRise = 170.f;
+// A saw or laser this far ahead of the soldier's centre (world-layer px) is jumped over.
+constexpr float kHazardFrom = 20.f;
+constexpr float kHazardTo = 110.f;
 // Trap kinds from this one up are bridges the soldier stands on.
 constexpr int kFirstBridgeKind = 4;
+
+// How far ahead a bullet's flight is foreseen, frames; how long a dodge move is held; the margin kept around the
+// soldier, px.
+constexpr long kDodgeFrames = 40;
+constexpr long kDodgeHold = 10;
+constexpr long kDodgeSoon = 24;
+constexpr float kDodgeMargin = 12.f;
+// The soldier's walk (px a frame), its jump's start speed and the world's gravity (px/s, px/s2).
+constexpr float kWalkStep = 7.f;
+constexpr float kJumpSpeed = 600.f;
+constexpr float kGravity = 1000.f;
+// Frames a full jump keeps the soldier in the air (600 px/s up against 1000 px/s2), and a little more.
+constexpr long kAirFrames = 80;
+// Frames of the boss's shot timer in one cycle of its attack countdown.
+constexpr long kCycleFrames = 61;
+
+// Frames until the boss's next attack starts: 0 while one runs.
+long framesToAttack(const EnemyModel* boss)
+{
+    const int count = boss->getShootCount();
+    if (count <= 0) return 0;
+    return static_cast<long>(count - 1) * kCycleFrames + std::max(0L, 60L - boss->getShootTimer());
+}
+
+// A bullet that moved farther than this in a frame was taken from the pool anew: its track starts again.
+constexpr float kTrackJump = 80.f;
+
+// Frames the lose dialog is looked at before it is answered, and from a video's start to its answer.
+constexpr long kDialogRead = 30;
+constexpr long kVideoLength = 30;
+// Frames between two videos asked for: the ads bridge shows one at most every 15 s (the run's clock is its frames).
+constexpr long kVideoGap = 15 * 60 + 30;
+// Status of a video watched to the end.
+constexpr int kWatched = 5;
+
+ScriptStep dialogTap(long frame, Button button, bool press)
+{
+    ScriptStep step;
+    step.frame = frame;
+    step.button = button;
+    step.press = press;
+    step.kind = press ? harness::StepKind::Press : harness::StepKind::Release;
+    return step;
+}
 
 bool solid(int category)
 {
@@ -100,14 +162,134 @@ const TrapModel* ScriptPolicy::bridgeUnder(PlayScreen* play, float x, float feet
     return nullptr;
 }
 
-const TrapModel* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
+engine::Rect ScriptPolicy::hitOutline(PlayScreen* play, const EnemyModel* boss)
 {
-    const TrapModel* best = nullptr;
+    const engine::PhysicsBody* body = boss->getPhysicsBody();
+    if (!body || !body->getFirstShape()) return boss->getBoundingBox();
+    BaseLayer* layer = play->getLayerGame();
+    bool first = true;
+    float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+    for (const engine::Vec2& world : body->getFirstShape()->getWorldPoints()) {
+        const engine::Vec2 q = layer->convertToNodeSpace(world);
+        minX = first ? q.x : std::min(minX, q.x);
+        maxX = first ? q.x : std::max(maxX, q.x);
+        minY = first ? q.y : std::min(minY, q.y);
+        maxY = first ? q.y : std::max(maxY, q.y);
+        first = false;
+    }
+    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool ScriptPolicy::levelBehind(PlayScreen* play, float x, float feet) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        engine::PhysicsBody* body = child->getPhysicsBody();
+        if (!body || !solid(body->getCategoryBitmask()) || dynamic_cast<EnemyModel*>(child)) continue;
+        const engine::Rect box = child->getBoundingBox();
+        if (x - kLookAhead > box.getMinX() && x - kLookAhead < box.getMaxX() && std::fabs(box.getMaxY() - feet) < 12.f)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptPolicy::flatAhead(PlayScreen* play, float x, float y) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* land = dynamic_cast<LandModel*>(child);
+        const engine::Rect box = child->getBoundingBox();
+        if (land && land->getType() == OBJECT_SPRING && box.getMinX() > x && box.getMinX() < x + kFullJump) return false;
+    }
+    for (float d = kLookAhead; d <= kFullJump; d += 30.f) {
+        if (!groundAhead(play, x, y, d, nullptr)) return false;
+    }
+    return true;
+}
+
+bool ScriptPolicy::landAbove(PlayScreen* play, float x, float feet) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* land = dynamic_cast<LandModel*>(child);
+        if (!land || land->getType() == OBJECT_SPRING || land->getType() == OBJECT_MOVING_LAND) continue;
+        const engine::Rect box = land->getBoundingBox();
+        const float rise = box.getMaxY() - feet;
+        if (x > box.getMinX() + 10.f && x < box.getMaxX() - 10.f && rise > 40.f && rise < kClimbRise) return true;
+    }
+    return false;
+}
+
+bool ScriptPolicy::landBelow(PlayScreen* play, float x, float feet, float takeoff) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* land = dynamic_cast<LandModel*>(child);
+        if (!land || land->getType() == OBJECT_SPRING) continue;
+        const engine::Rect box = land->getBoundingBox();
+        if (x > box.getMinX() + 10.f && x < box.getMaxX() - 10.f && box.getMaxY() > takeoff + 20.f &&
+            box.getMaxY() < feet)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptPolicy::higherAhead(PlayScreen* play, float x, float feet) const
+{
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        engine::PhysicsBody* body = child->getPhysicsBody();
+        if (!body || !solid(body->getCategoryBitmask()) || dynamic_cast<EnemyModel*>(child)) continue;
+        const engine::Rect box = child->getBoundingBox();
+        const float rise = box.getMaxY() - feet;
+        if (box.getMinX() > x + kClimbFrom && box.getMinX() < x + kClimbTo && rise > 40.f && rise < kClimbRise) return true;
+    }
+    return false;
+}
+
+namespace {
+// Damage a weapon deals per frame of fire when its shot hits, by the game's own tables.
+float weaponScore(int type, int level)
+{
+    return static_cast<float>(BulletModel::getBulletDamage(type, level)) /
+           static_cast<float>(std::max(1, MainModel::getFireInterval(type, level)));
+}
+} // namespace
+
+bool ScriptPolicy::worseWeaponAhead(PlayScreen* play, float x, float y) const
+{
+    const MainModel* main = play->getMain();
+    const float held = weaponScore(main->getBulletType(), main->getBulletLevel());
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* item = dynamic_cast<ItemModel*>(child);
+        if (!item || item->getType() < ITEM_WEAPON_F || item->getType() > ITEM_WEAPON_B) continue;
+        const float dx = item->getPositionX() - x;
+        if (dx < kHazardFrom || dx > kHazardTo || std::fabs(item->getPositionY() - y) > 80.f) continue;
+        const int type = item->getType() - ITEM_WEAPON_F;
+        if (weaponScore(type, AppManager::getInstance()->getLVBullet(type)) < held) return true;
+    }
+    return false;
+}
+
+bool ScriptPolicy::hazardAhead(PlayScreen* play, float x, float feet, float head) const
+{
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         auto* trap = dynamic_cast<TrapModel*>(child);
-        if (!trap || trap->getType() != kFirstBridgeKind) continue;
-        const float centre = trap->getBoundingBox().getMidX();
-        if (centre < x && x - centre < kLiftRange && (!best || centre > best->getBoundingBox().getMidX())) best = trap;
+        if (!trap || trap->getType() >= kFirstBridgeKind) continue;
+        engine::Rect box = trap->getBoundingBox();
+        // A hanging laser's beam is the part below its emitter.
+        if (trap->getType() == 2) box.origin.y -= box.size.height;
+        if (box.getMaxX() < x + kHazardFrom || box.getMinX() > x + kHazardTo) continue;
+        if (box.getMinY() < head && box.getMaxY() > feet) return true;
+    }
+    return false;
+}
+
+const engine::Node* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
+{
+    const engine::Node* best = nullptr;
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* trap = dynamic_cast<TrapModel*>(child);
+        auto* land = dynamic_cast<LandModel*>(child);
+        const bool lift = trap && trap->getType() == kFirstBridgeKind;
+        if (!lift && !(land && land->getType() == OBJECT_SPRING)) continue;
+        const float centre = child->getBoundingBox().getMidX();
+        if (centre < x && x - centre < kLiftRange && (!best || centre > best->getBoundingBox().getMidX())) best = child;
     }
     return best;
 }
@@ -120,12 +302,166 @@ const PolicyOverride* ScriptPolicy::overrideAt(long frame) const
     return nullptr;
 }
 
+void ScriptPolicy::trackBullets(PlayScreen* play)
+{
+    std::unordered_map<const engine::Node*, Track> next;
+    BaseLayer* layer = play->getLayerGame();
+    // Bullets fly in the world layer, but those of bosses 4 and 5 in the boss's own (maybe mirrored) node.
+    std::vector<std::pair<BulletModel*, engine::Node*>> bullets;
+    for (engine::Node* child : layer->getChildren()) {
+        if (auto* bullet = dynamic_cast<BulletModel*>(child)) bullets.emplace_back(bullet, nullptr);
+    }
+    for (EnemyModel* boss : play->getListBoss()) {
+        for (engine::Node* child : boss->getChildren()) {
+            if (auto* bullet = dynamic_cast<BulletModel*>(child)) bullets.emplace_back(bullet, boss);
+        }
+    }
+    for (const auto& [bullet, owner] : bullets) {
+        if (bullet->getIsMain() || !bullet->isVisible()) continue;
+        Track track;
+        if (auto it = mBullets.find(bullet); it != mBullets.end()) track = it->second;
+        const engine::Vec2 now =
+            owner ? layer->convertToNodeSpace(owner->convertToWorldSpace(bullet->getPosition())) : bullet->getPosition();
+        if (track.seen > 0 && now.distance(track.at[2]) > kTrackJump) track.seen = 0;
+        track.at[0] = track.at[1];
+        track.at[1] = track.at[2];
+        track.at[2] = now;
+        if (track.seen < 3) ++track.seen;
+        next[bullet] = track;
+    }
+    mBullets.swap(next);
+}
+
+long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, float dx, bool jump, float vy,
+                            float ground) const
+{
+    long first = kDodgeFrames + 1;
+    for (const auto& [node, track] : mBullets) {
+        // The picture's own size, not its bounding box: a spinning bullet's box grows with the turn.
+        const engine::Size b(node->getContentSize().width * std::fabs(node->getScaleX()),
+                             node->getContentSize().height * std::fabs(node->getScaleY()));
+        const float reachX = (b.width + size.width) / 2.f + kDodgeMargin;
+        const float reachY = (b.height + size.height) / 2.f + kDodgeMargin;
+        // Speed and its change per frame from the last three places: arcs come out as parabolas.
+        engine::Vec2 v, a;
+        if (track.seen >= 2) v = track.at[2] - track.at[1];
+        if (track.seen >= 3) a = v - (track.at[1] - track.at[0]);
+        for (long k = 1; k < first; ++k) {
+            const float t = static_cast<float>(k);
+            const engine::Vec2 bullet = track.at[2] + v * t + a * (t * (t + 1.f) / 2.f);
+            const float seconds = t / 60.f;
+            const float up = (jump ? kJumpSpeed : vy) * seconds - kGravity * seconds * seconds / 2.f;
+            const float y = (jump || vy != 0.f || p.y > ground + 1.f) ? std::max(ground, p.y + up) : p.y;
+            const float x = p.x + dx * t;
+            if (std::fabs(bullet.x - x) < reachX && std::fabs(bullet.y - y) < reachY) {
+                first = k;
+                break;
+            }
+        }
+    }
+    return first;
+}
+
+void ScriptPolicy::dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wantRight, bool& wantJump, bool& noJump)
+{
+    MainModel* main = play->getMain();
+    const engine::Vec2 p = play->getMainPlace();
+    const engine::Size size = main->getBoundingBox().size;
+    const bool air = main->isJumping();
+    if (frame < mDodgeUntil && mDodge) {
+        wantLeft = mDodge == 'L';
+        wantRight = mDodge == 'R';
+        noJump = true;
+        return;
+    }
+    mDodge = 0;
+    if (mBullets.empty()) return;
+    const engine::PhysicsBody* body = main->getPhysicsBody();
+    const float vy = air && body ? body->getVelocity().y : 0.f;
+    const float planned = wantRight ? kWalkStep : wantLeft ? -kWalkStep : 0.f;
+    const bool canJump = !air && !mDown[static_cast<int>(Button::Jump)];
+    const bool jumpPlanned = canJump && wantJump && !noJump && frame >= mNextJumpAllowed;
+    // Only a hit that comes soon is dodged: a farther one may still miss (the foresight is rough), and a bullet
+    // that lies still would otherwise hold the soldier for as long as it lies there.
+    if (firstHit(p, size, planned, jumpPlanned, vy, mGroundY) > kDodgeSoon) return;
+
+    // Other moves, the still ones first (the soldier keeps facing the way it shoots); a walk only where the
+    // ground goes on under it.
+    struct Move {
+        char walk;
+        bool jump;
+    };
+    const Move moves[] = {{'S', false}, {'S', true}, {'L', false}, {'L', true}, {'R', false}, {'R', true}};
+    long best = -1;
+    Move chosen{'S', false};
+    for (const Move& move : moves) {
+        if (move.jump && !canJump) continue;
+        const float dx = move.walk == 'L' ? -kWalkStep : move.walk == 'R' ? kWalkStep : 0.f;
+        if (dx != 0.f && !air && !groundAhead(play, p.x, p.y, dx * static_cast<float>(kDodgeFrames), nullptr))
+            continue;
+        const long hit = firstHit(p, size, dx, move.jump, vy, mGroundY);
+        if (hit > best) {
+            best = hit;
+            chosen = move;
+        }
+    }
+    mDodge = chosen.walk;
+    mDodgeUntil = frame + kDodgeHold;
+    wantLeft = mDodge == 'L';
+    wantRight = mDodge == 'R';
+    if (chosen.jump) {
+        wantJump = true;
+        noJump = false;
+        mNextJumpAllowed = frame;
+    } else {
+        noJump = true;
+    }
+}
+
+void ScriptPolicy::answerLoseDialog(std::vector<ScriptStep>& out, long frame)
+{
+    if (mVideoAnswerAt >= 0) {
+        if (frame < mVideoAnswerAt) return;
+        ScriptStep answer;
+        answer.frame = frame;
+        answer.kind = harness::StepKind::AnswerVideo;
+        answer.status = kWatched;
+        out.push_back(answer);
+        mVideoAnswerAt = -1;
+        return;
+    }
+    if (mDialogSince < 0) mDialogSince = frame;
+    if (frame < mDialogSince + kDialogRead) return;
+    LoseDialog* dialog = LoseDialog::mInstance;
+    const bool videoLeft = mVideos && dialog->getVideoButton() && dialog->getVideoButton()->isEnabled();
+    const bool videoNow = videoLeft && (mVideoAskedAt < 0 || frame >= mVideoAskedAt + kVideoGap);
+    Button button = Button::Back;
+    if (videoNow) {
+        button = Button::Video;
+        mVideoAskedAt = frame;
+        mVideoAnswerAt = frame + kVideoLength;
+    } else if (dialog->getBuyButton() && dialog->getBuyButton()->isEnabled()) {
+        button = Button::Buy;
+    } else if (videoLeft) {
+        return; // the next video can be asked for soon
+    }
+    out.push_back(dialogTap(frame, button, true));
+    out.push_back(dialogTap(frame, button, false));
+}
+
 std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
 {
     std::vector<ScriptStep> out;
+    const auto& dialogs = AppManager::getInstance()->getDialogs();
+    if (LoseDialog::mInstance && !dialogs.empty() && dialogs.back() == LoseDialog::mInstance) {
+        answerLoseDialog(out, frame);
+        return out;
+    }
+    mDialogSince = -1;
     MainModel* main = play ? play->getMain() : nullptr;
     if (!main || frame < 61) return out;
     set(out, frame, Button::AutoShoot, true);
+    trackBullets(play);
     if (main->isDead()) {
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, false);
@@ -133,10 +469,12 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         return out;
     }
     const engine::Vec2 p = play->getMainPlace();
+    if (!main->isJumping()) mGroundY = p.y;
 
     const EnemyModel* boss = nullptr;
     const EnemyModel* behind = nullptr;
     const EnemyModel* ahead = nullptr;
+    const EnemyModel* above = nullptr;
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         auto* e = dynamic_cast<EnemyModel*>(child);
         if (e && e->isBoss() && e->getHealth() > 0) boss = e;
@@ -148,8 +486,13 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         } else if (e->getPositionX() >= p.x && e->getPositionX() - p.x < kAheadRange &&
                    std::fabs(e->getPositionY() - p.y) < 200.f) {
             ahead = e;
+        } else if (play->getStop().isActive && std::fabs(e->getPositionX() - p.x) < kAheadRange &&
+                   e->getPositionY() - p.y >= 200.f && e->getPositionY() - p.y < 360.f) {
+            // A battle zone ends only with its enemies: one on a height is shot from the top of a hop.
+            above = e;
         } else if (play->getStop().isActive && e->getPositionX() < p.x - 20.f &&
-                   p.x - e->getPositionX() < kBehindRange) {
+                   p.x - e->getPositionX() < kBehindRange && std::fabs(e->getPositionY() - p.y) < 200.f) {
+            // Only an enemy about level with the soldier is turned to: level shots miss one on a height.
             if (!behind || e->getPositionX() > behind->getPositionX()) behind = e;
         }
     }
@@ -167,37 +510,64 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     const bool rising = under && under == mLift && under->getPositionY() > mLiftY + 0.01f;
     mLift = under;
     mLiftY = under ? under->getPositionY() : 0.f;
-    if (mBackTo && (under == mBackTo || p.x < mBackTo->getBoundingBox().getMinX())) mBackTo = nullptr;
+    // Back on the lift, or over the spring (walking on from there takes its high jump).
+    if (mBackTo && (under == mBackTo || p.x < mBackTo->getBoundingBox().getMinX() ||
+                    (dynamic_cast<const LandModel*>(mBackTo) && p.x < mBackTo->getBoundingBox().getMidX())))
+        mBackTo = nullptr;
 
     bool wantJump = false;
     bool noJump = false;
+    // The walk this frame; the buttons change once, at the end, to what the rules settled on.
+    bool wantLeft = mDown[static_cast<int>(Button::Left)];
+    bool wantRight = mDown[static_cast<int>(Button::Right)];
     if (const PolicyOverride* o = overrideAt(frame)) {
-        set(out, frame, Button::Left, o->action == 'B');
-        set(out, frame, Button::Right, false);
+        wantLeft = o->action == 'B';
+        wantRight = false;
         if (o->action == 'J' && frame == o->frame && !mDown[static_cast<int>(Button::Jump)]) {
             wantJump = true;
             mNextJumpAllowed = frame;
         }
         noJump = o->action != 'J';
     } else if (mBackTo) {
-        set(out, frame, Button::Right, false);
-        set(out, frame, Button::Left, true);
+        wantRight = false;
+        wantLeft = true;
     } else if (rising) {
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, false);
+        wantLeft = false;
+        wantRight = false;
     } else if (boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f) {
         const bool close = boss->getPositionX() - p.x < mBossStand;
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, !close);
-        if (close) wantJump = true;
+        // A boss that walks toward the soldier is given room: it steps back while the boss is much nearer
+        // than where it stands.
+        const bool crowded = boss->getPositionX() - p.x < mBossStand - kBossRoom;
+        wantLeft = crowded && levelBehind(play, p.x, feet);
+        // Right is pressed on the way, and for a frame to turn back to the boss after a step back.
+        wantRight = !close || (!wantLeft && !main->isFaceRight());
+        // Higher ground on the way to the boss is climbed: a perch whose shots cross a hit outline that stands
+        // above a shot from the floor. A one-way land just above is jumped onto from under it; one ahead with a
+        // running jump, which stops over it to come down on it.
+        const bool air = main->isJumping();
+        if (!air && landAbove(play, p.x, feet)) {
+            wantRight = false;
+            wantJump = true;
+        } else if (!close && !air && higherAhead(play, p.x, feet)) {
+            wantJump = true;
+        }
+        if (air && landBelow(play, p.x, feet, mGroundY - main->getBoundingBox().size.height / 2.f)) wantRight = false;
+        // Hops cross a hit outline above a standing shot, but a soldier in the air cannot dodge: it stays down
+        // from a little before the boss's next attack until the attack is over. Where a standing shot crosses
+        // the outline it does not hop at all.
+        const engine::Rect outline = hitOutline(play, boss);
+        const float muzzle = p.y - 5.f;
+        const bool standingHits = muzzle > outline.getMinY() + 5.f && muzzle < outline.getMaxY() - 5.f;
+        if (close && !standingHits && framesToAttack(boss) > kAirFrames) wantJump = true;
     } else if (behind) {
-        set(out, frame, Button::Right, false);
+        wantRight = false;
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
-        set(out, frame, Button::Left, main->isFaceRight());
-    } else if (ahead && mWaitFrames < kMaxWait) {
+        wantLeft = main->isFaceRight();
+    } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait) {
         ++mWaitFrames;
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, false);
+        wantLeft = false;
+        wantRight = false;
     } else {
         const engine::Node* ride = main->getTag() == PlayScreen::kTagMainOnLand ? main->getParent() : nullptr;
         bool reach = false;
@@ -214,9 +584,12 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         const bool drop = !ride && main->isJumping() && movingLand(play, p.x, p.y, -20.f, 20.f);
         if (wait || ferry) ++mWaitFrames;
         else if (!ahead) mWaitFrames = 0;
-        set(out, frame, Button::Left, false);
-        set(out, frame, Button::Right, !wait && !ferry && !drop);
+        wantLeft = false;
+        wantRight = !wait && !ferry && !drop;
         if (!wait && !ferry && !drop && (ride || !groundAhead(play, p.x, p.y, kLookAhead, ride))) wantJump = true;
+        if (!wait && !ferry && hazardAhead(play, p.x, feet, feet + main->getBoundingBox().size.height)) wantJump = true;
+        // A weapon that would fire weaker than the one held is jumped over, not picked up.
+        if (!wait && !ferry && !ride && worseWeaponAhead(play, p.x, p.y) && flatAhead(play, p.x, p.y)) wantJump = true;
         if (std::fabs(p.x - mLastX) < 0.5f) {
             if (++mStillFrames > 15) wantJump = true;
         } else {
@@ -224,6 +597,19 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         }
     }
     mLastX = p.x;
+    if (above && !boss && !overrideAt(frame) && !main->isJumping()) {
+        // Facing it: the hop's shots go the way the soldier faces.
+        const bool toRight = above->getPositionX() > p.x;
+        if (toRight != main->isFaceRight()) {
+            wantLeft = !toRight;
+            wantRight = toRight;
+        }
+        wantJump = true;
+    }
+    const bool nearBoss = boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f;
+    if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere)) dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
+    set(out, frame, Button::Left, wantLeft);
+    set(out, frame, Button::Right, wantRight);
 
     if (mDown[static_cast<int>(Button::Jump)]) {
         if (frame >= mJumpUntil) set(out, frame, Button::Jump, false);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include "InputScript.h"
 
@@ -23,9 +28,13 @@ struct PolicyOverride {
 };
 
 /// A simple player for generating map scripts: walks right with auto-shoot on, jumps where the ground ahead
-/// ends or the soldier stops moving (a wall or a step), turns to face enemies behind it while a battle zone
-/// holds the camera, and hops in front of a boss so the shots cross its outline above its solid part. It
-/// only reads the run's state; every decision is returned as button presses and releases.
+/// ends, the soldier stops moving (a wall or a step), a saw or laser lies just ahead or a weapon that fires weaker
+/// than its own would be picked up; goes back to a lift or spring it missed; turns to face enemies behind it while
+/// a battle zone holds the camera. In front of a boss it climbs onto higher ground on the way, stands, and hops
+/// when its standing shot passes under the boss's hit outline, staying down from a little before each attack to
+/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside. It answers the lose
+/// dialog with a video continue while one is left (when the Java side runs), else a bought one, else the way
+/// back. It only reads the run's state; every decision is returned as button presses and releases.
 class ScriptPolicy {
 public:
     /// `bossStand`: how far before a boss's centre the soldier stops and hops, world-layer pixels.
@@ -34,6 +43,12 @@ public:
     /// The presses and releases for frame `frame` (before the frame is run).
     std::vector<harness::ScriptStep> decide(PlayScreen* play, long frame);
     void setOverrides(std::vector<PolicyOverride> overrides) { mOverrides = std::move(overrides); }
+    /// The box around the boss's hit outline, in the world layer.
+    static engine::Rect hitOutline(PlayScreen* play, const EnemyModel* boss);
+    /// Whether bullets are dodged everywhere, not only in front of the boss.
+    void setDodgeEverywhere(bool everywhere) { mDodgeEverywhere = everywhere; }
+    /// Whether the lose dialog's video may be asked for (the Java side answers it): a video continue is free.
+    void setVideos(bool videos) { mVideos = videos; }
 
 private:
     void set(std::vector<harness::ScriptStep>& out, long frame, harness::Button button, bool down);
@@ -45,13 +60,55 @@ private:
     const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
     /// A bridge whose top is about at `feet` under x.
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
-    /// The nearest lifting bridge behind x, within reach of going back.
-    const TrapModel* liftBehind(PlayScreen* play, float x) const;
+    /// Whether the surface under the feet goes on a step behind, at the same height.
+    bool levelBehind(PlayScreen* play, float x, float feet) const;
+    /// Whether the ground goes on, with no spring, as far as a running jump carries the soldier.
+    bool flatAhead(PlayScreen* play, float x, float y) const;
+    /// Whether a one-way land lies just above the soldier, within a jump.
+    bool landAbove(PlayScreen* play, float x, float feet) const;
+    /// Whether a land higher than where the jump started lies under the soldier in the air, below its feet.
+    bool landBelow(PlayScreen* play, float x, float feet, float takeoff) const;
+    /// Whether a higher surface starts just ahead, within a jump above the feet.
+    bool higherAhead(PlayScreen* play, float x, float feet) const;
+    /// Whether a weapon pick-up just ahead would fire weaker than the weapon held.
+    bool worseWeaponAhead(PlayScreen* play, float x, float y) const;
+    /// Whether a saw or a laser lies just ahead at the height of the soldier's body (feet to head), to jump over.
+    bool hazardAhead(PlayScreen* play, float x, float feet, float head) const;
+    /// The nearest lifting bridge or spring behind x, within reach of going back.
+    const engine::Node* liftBehind(PlayScreen* play, float x) const;
 
     /// The override holding at `frame`, if any.
     const PolicyOverride* overrideAt(long frame) const;
+    /// Records where each enemy or boss bullet is, for the dodge's predictions.
+    void trackBullets(PlayScreen* play);
+    /// The first of the next frames (1 to kDodgeFrames; beyond that when none) at which a tracked bullet meets the
+    /// soldier moving `dx` px a frame, jumping now or not; `vy` is its vertical speed (px/s) and `ground` the
+    /// height its centre comes down to.
+    long firstHit(const engine::Vec2& p, const engine::Size& size, float dx, bool jump, float vy, float ground) const;
+    /// Changes the walk and the jump this frame so that no bullet seen coming meets the soldier, when it can.
+    void dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wantRight, bool& wantJump, bool& noJump);
+    /// The answer to the lose dialog shown: a video continue, else a bought one, else the way back.
+    void answerLoseDialog(std::vector<harness::ScriptStep>& out, long frame);
+
+    struct Track {
+        engine::Vec2 at[3];
+        int seen = 0;
+    };
+    std::unordered_map<const engine::Node*, Track> mBullets;
+    // The dodge move held (0: none, 'L' back, 'R' ahead, 'S' still) and until which frame.
+    char mDodge = 0;
+    long mDodgeUntil = -1;
+    // The height of the soldier's centre when it last stood on something.
+    float mGroundY = 0.f;
 
     float mBossStand;
+    bool mVideos = false;
+    bool mDodgeEverywhere = false;
+    // The frame the lose dialog shown was first seen (-1: none), and the frames of the last video asked for and
+    // of its answer due.
+    long mDialogSince = -1;
+    long mVideoAskedAt = -1;
+    long mVideoAnswerAt = -1;
     std::vector<PolicyOverride> mOverrides;
     bool mDown[5] = {false, false, false, false, false};
     long mJumpUntil = -1;
@@ -64,7 +121,7 @@ private:
     float mStuckX = 0.f;
     long mStuckFrames = 0;
     // The lift gone back to, and the bridge stood on last frame with its height then.
-    const TrapModel* mBackTo = nullptr;
+    const engine::Node* mBackTo = nullptr;
     const TrapModel* mLift = nullptr;
     float mLiftY = 0.f;
 };

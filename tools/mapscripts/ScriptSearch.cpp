@@ -9,12 +9,15 @@
 
 namespace {
 
-// Corrections tried before a loss: how many frames before it, and what.
-constexpr long kLeads[] = {4, 8, 12, 18, 24, 30, 40, 50, 60, 75, 90, 120, 150, 180};
+// Corrections tried before a loss: how many frames before it (the first row first; the second only when none of
+// the first keeps the life), and what.
+const std::vector<long> kLeadRows[] = {{8, 18, 30, 50, 90}, {4, 12, 24, 40, 60, 75, 120, 150, 180}};
 const PolicyOverride kActions[] = {{0, 'J', 1},  {0, 'S', 15}, {0, 'S', 40}, {0, 'S', 90},
                                    {0, 'B', 12}, {0, 'B', 30}, {0, 'B', 60}};
-// A correction counts when it keeps the life at least this many frames longer.
+// A correction counts when it keeps the life at least this many frames longer; one that keeps it this much
+// longer ends the step's search early.
 constexpr long kGain = 20;
+constexpr long kGoodGain = 240;
 constexpr long kWon = 1L << 40;
 
 std::string encode(const TrialResult& r)
@@ -48,7 +51,8 @@ long ScriptSearch::reach(const TrialResult& result, size_t accepted)
     return result.losses.size() > accepted ? result.losses[accepted] : result.frames;
 }
 
-std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<PolicyOverride>>& sets)
+std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<PolicyOverride>>& sets,
+                                             size_t maxLosses)
 {
     std::vector<TrialResult> results(sets.size());
     struct Child {
@@ -81,7 +85,7 @@ std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<Poli
                     _exit(1);
                 TrialResult result;
                 TrialRun trial = mTrial;
-                if (trial.run(sets[next], false, result)) {
+                if (trial.run(sets[next], false, result, maxLosses)) {
                     const std::string text = encode(result);
                     if (write(fds[1], text.data(), text.size()) < 0) _exit(1);
                 }
@@ -104,7 +108,8 @@ std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<Poli
 bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
 {
     size_t accepted = 0;
-    TrialResult base = runAll({overrides}).front();
+    // Only how far a trial keeps its next life counts: it ends at that loss.
+    TrialResult base = runAll({overrides}, accepted + 1).front();
     for (int step = 0; step < mMaxSteps; ++step) {
         if (base.endState == "won") return true;
         if (base.endState == "not-started") return false;
@@ -113,27 +118,42 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
                     accepted, lossAt, base.endState.c_str(), base.frames, base.losses.size());
         std::fflush(stdout);
         if (base.losses.size() <= accepted) return false;
-        std::vector<std::vector<PolicyOverride>> sets;
-        for (long lead : kLeads) {
-            if (lossAt - lead < 61) continue;
-            for (PolicyOverride action : kActions) {
-                action.frame = lossAt - lead;
-                std::vector<PolicyOverride> set = overrides;
-                // The newest correction comes first, so it holds where it overlaps an older one.
-                set.insert(set.begin(), action);
-                sets.push_back(set);
+        bool kept = false;
+        std::vector<PolicyOverride> bestSet;
+        TrialResult bestResult;
+        long bestReach = -1;
+        for (const std::vector<long>& leads : kLeadRows) {
+            std::vector<std::vector<PolicyOverride>> sets;
+            for (long lead : leads) {
+                if (lossAt - lead < 61) continue;
+                for (PolicyOverride action : kActions) {
+                    action.frame = lossAt - lead;
+                    std::vector<PolicyOverride> set = overrides;
+                    // The newest correction comes first, so it holds where it overlaps an older one.
+                    set.insert(set.begin(), action);
+                    sets.push_back(set);
+                }
             }
+            const std::vector<TrialResult> results = runAll(sets, accepted + 1);
+            for (size_t i = 0; i < results.size(); ++i) {
+                if (reach(results[i], accepted) > bestReach) {
+                    bestReach = reach(results[i], accepted);
+                    bestSet = sets[i];
+                    bestResult = results[i];
+                }
+            }
+            // A correction of the first row that keeps the life well past the loss is taken at once; a smaller
+            // gain is weighed against the second row's too.
+            if (bestReach >= lossAt + kGoodGain) break;
         }
-        const std::vector<TrialResult> results = runAll(sets);
-        size_t best = results.size();
-        for (size_t i = 0; i < results.size(); ++i) {
-            if (best == results.size() || reach(results[i], accepted) > reach(results[best], accepted)) best = i;
+        if (bestReach >= lossAt + kGain) {
+            overrides = bestSet;
+            base = bestResult;
+            kept = true;
         }
-        if (best < results.size() && reach(results[best], accepted) >= lossAt + kGain) {
-            overrides = sets[best];
-            base = results[best];
-        } else {
+        if (!kept) {
             ++accepted;
+            base = runAll({overrides}, accepted + 1).front();
         }
     }
     return base.endState == "won";

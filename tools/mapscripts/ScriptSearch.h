@@ -16,8 +16,9 @@ public:
     bool search(std::vector<PolicyOverride>& overrides);
 
 private:
-    /// Plays each set of overrides in a child process; a child that fails gives a "not-started" result.
-    std::vector<TrialResult> runAll(const std::vector<std::vector<PolicyOverride>>& sets);
+    /// Plays each set of overrides in a child process, each up to its `maxLosses`-th lost life (0: to its end); a
+    /// child that fails gives a "not-started" result.
+    std::vector<TrialResult> runAll(const std::vector<std::vector<PolicyOverride>>& sets, size_t maxLosses);
     /// How far a result gets with `accepted` lives given up: the frame of its next loss, past every loss for a win.
     static long reach(const TrialResult& result, size_t accepted);
 

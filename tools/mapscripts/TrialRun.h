@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,27 @@ struct TrialResult {
 /// up once per process: a process runs one trial (the search forks one child per trial).
 class TrialRun {
 public:
-    TrialRun(const harness::RunConfig& config, float bossStand, std::string assets)
-        : mConfig(config), mStand(bossStand), mAssets(std::move(assets))
+    /// `store`: the saved store the run starts with (as a script's store line sets it); `videos`: the JVM runs
+    /// the desktop Java side, so the lose dialog's video can be asked for and answered; `dodgeEverywhere`: the
+    /// policy dodges bullets all along the map, not only at the boss.
+    TrialRun(const harness::RunConfig& config, float bossStand, std::string assets,
+             std::optional<harness::StoreStart> store, bool videos, bool dodgeEverywhere)
+        : mConfig(config), mStand(bossStand), mAssets(std::move(assets)), mStore(store), mVideos(videos),
+          mDodgeEverywhere(dodgeEverywhere)
     {
     }
 
-    /// `trace` prints the run every 30 frames. False when the engine could not be set up.
-    bool run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result);
+    /// Frames between two lines of a trace (30 unless set).
+    void setTraceEvery(long frames) { mTraceEvery = frames > 0 ? frames : 30; }
 
-    /// The script file: a header line that says how it was made, then one step a line.
-    static std::string scriptText(const harness::RunConfig& config, float bossStand, const TrialResult& result,
-                                  bool searched);
+    /// `trace` prints the run (the soldier, its weapon, the enemies, the boss and its hit outline, the enemies'
+    /// bullets) every few frames; `maxLosses` (0: no bound) ends the run at that many lost lives,
+    /// "cut". False when the engine could not be set up.
+    bool run(const std::vector<PolicyOverride>& overrides, bool trace, TrialResult& result, size_t maxLosses = 0);
+
+    /// The script file: a header line that says how it was made (`command`: the options that made it), the
+    /// store line, then one step a line.
+    std::string scriptText(const std::string& command, const TrialResult& result) const;
 
 private:
     bool setUp();
@@ -40,4 +51,8 @@ private:
     harness::RunConfig mConfig;
     float mStand;
     std::string mAssets;
+    std::optional<harness::StoreStart> mStore;
+    bool mVideos;
+    bool mDodgeEverywhere;
+    long mTraceEvery = 30;
 };

@@ -1,11 +1,18 @@
 // rungun_mapscripts --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] [--stand PX]
-//                   [--trace] [--assets DIR] --out FILE
+//                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere] [--trace]
+//                   [--trace-every F] [--assets DIR] --out FILE
 // Plays map N headless from the menu with ScriptPolicy and writes the presses it made as a script that
 // ScriptedRun replays to the same run (same seed, same frames). Prints the run's report. --search looks for
-// corrections to the policy until the run is won on the soldier's own lives (see ScriptSearch).
+// corrections to the policy until the run is won on the soldier's own lives (see ScriptSearch). A lost life
+// that ends the lives opens the lose dialog, which the policy answers: a rewarded video (--videos: the JVM runs
+// the desktop Java side, which answers it), else a continue bought with coins, else the way back. --store sets
+// the saved coins, extra lives and weapon levels the run starts with; the script keeps it as its store line.
+// The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +27,16 @@ int main(int argc, char** argv)
     config.maxFrames = 60 * 60 * 5;
     std::string out;
     bool trace = false;
+    long traceEvery = 30;
     bool search = false;
     int workers = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
     float stand = 550.f;
     std::string assets = RUNGUN_ASSETS_DIR_DEFAULT;
+    std::optional<harness::StoreStart> store;
+    bool videos = false;
+    bool dodgeEverywhere = false;
+    // The options that shape the run, for the script's first line.
+    std::string command;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool more = i + 1 < argc;
@@ -36,11 +49,23 @@ int main(int argc, char** argv)
         else if (arg == "--search") search = true;
         else if (arg == "--workers" && more) workers = std::atoi(argv[++i]);
         else if (arg == "--trace") trace = true;
+        else if (arg == "--trace-every" && more) traceEvery = std::atol(argv[++i]);
         else if (arg == "--stand" && more) stand = static_cast<float>(std::atof(argv[++i]));
-        else {
+        else if (arg == "--videos") videos = true;
+        else if (arg == "--dodge-everywhere") dodgeEverywhere = true;
+        else if (arg == "--store" && more) {
+            std::string error;
+            const std::optional<harness::InputScript> line = harness::InputScript::parse(std::string("store ") + argv[++i], &error);
+            if (!line || !line->store) {
+                std::fprintf(stderr, "--store: %s\n", error.c_str());
+                return 2;
+            }
+            store = line->store;
+        } else {
             std::fprintf(stderr,
                          "usage: %s --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] "
-                         "[--stand PX] [--trace] [--assets DIR] --out FILE\n",
+                         "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] [--trace] "
+                         "[--trace-every F] [--assets DIR] --out FILE\n",
                          argv[0]);
             return 2;
         }
@@ -50,17 +75,27 @@ int main(int argc, char** argv)
         return 2;
     }
     if (workers < 1) workers = 1;
+    {
+        std::ostringstream line;
+        line << "--map " << config.map << " --seed " << config.seed << " --frames " << config.maxFrames
+             << (config.invulnerable ? " --invulnerable" : "") << (search ? " --search" : "") << " --stand " << stand;
+        if (store) line << " --store \"" << store->toLine().substr(6) << '"';
+        if (videos) line << " --videos";
+        if (dodgeEverywhere) line << " --dodge-everywhere";
+        command = line.str();
+    }
 
-    const TrialRun trial(config, stand, assets);
+    const TrialRun trial(config, stand, assets, store, videos, dodgeEverywhere);
     std::vector<PolicyOverride> overrides;
     if (search && !ScriptSearch(trial, workers, 400).search(overrides))
         std::fprintf(stderr, "the search found no won run; the script is the best one tried\n");
     // The script is made by playing once more in this process with what the search settled on.
     TrialRun last = trial;
+    last.setTraceEvery(traceEvery);
     TrialResult result;
     if (!last.run(overrides, trace, result)) return 1;
     std::ofstream file(out);
-    file << TrialRun::scriptText(config, stand, result, search);
+    file << last.scriptText(command, result);
     std::printf("%s", result.reportText.c_str());
     return result.endState == "won" ? 0 : 3;
 }

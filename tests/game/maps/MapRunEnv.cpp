@@ -10,8 +10,48 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/platform/JavaVMHost.h"
+#include "engine/platform/JniHelper.h"
 #include "frame/AppDelegate.h"
 #include "frame/AppManager.h"
+#include "services/AdvHelper.h"
+
+namespace {
+
+const char* const kScriptClass = "com/games/desktop/Script";
+
+/// The JVM of the launcher's scripted runs, started once for the program: the desktop Java side answers on the
+/// calling thread at once, and a script's held video answer when its line comes.
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        engine::JavaVMHost::Config config;
+        config.classPath = {RUNGUN_DESKTOP_JAR};
+        config.options = {"-Xrs", "-Drungun.script.default.thread=caller", "-Drungun.script.default.delayMs=0"};
+        ASSERT_TRUE(engine::JavaVMHost::start(config));
+        const std::string library =
+            engine::JavaVMHost::libraryPathOf(reinterpret_cast<const void*>(&AdvHelper::resetForTests));
+        ASSERT_FALSE(library.empty());
+        ASSERT_TRUE(engine::JavaVMHost::loadNativeLibrary(library));
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new JvmEnvironment());
+
+/// What a new process holds of the ads bridge and the Java side's answers: nothing yet. The remote config lists
+/// no other games, so no promotion picture is asked of a host this machine cannot reach (nothing of a map run
+/// depends on them, and the lookups would hold each relaunch for seconds).
+void freshProcess()
+{
+    AdvHelper::resetForTests();
+    engine::JniHelper::callStaticVoidMethod(kScriptClass, "reset", "()V");
+    engine::JniHelper::callStaticVoidMethod(kScriptClass, "set", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                            std::string("FIRDatabaseHelper.config.linkMoreGame"), std::string(""));
+}
+
+} // namespace
 
 void MapRunTest::SetUp()
 {
@@ -20,6 +60,7 @@ void MapRunTest::SetUp()
     engine::Director::getInstance()->resetForTests();
     AppManager::destroyInstanceForTests();
     files_.enter();
+    freshProcess();
     engine::Device::setLanguageCodeOverride("en");
 }
 
@@ -53,6 +94,7 @@ void MapRunTest::relaunch(int unlockTo)
     engine::UserDefault::purgeForTests();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     engine::FileUtils::getInstance()->setWritablePath(testenv::makeTempDir(std::string(info->name()) + "_again"));
+    freshProcess();
     launch(unlockTo);
 }
 

@@ -13,9 +13,9 @@ class GLView;
 class GLViewEGL;
 } // namespace engine
 
-/// The game launched as the launcher does it, without the JVM, on an input-only view of 1200 x 720 while a
-/// headless GL context stays current for the pictures (so frames are not drawn), with a fresh store; maps
-/// up to `unlockTo` unlocked as if won. runMap plays one scripted run to its end.
+/// The game launched as the launcher does it, with the JVM, on an input-only view of 1200 x 720 while a
+/// headless GL context stays current for the pictures (so frames are not drawn), with a fresh store and a fresh
+/// ads bridge; maps up to `unlockTo` unlocked as if won. runMap plays one scripted run to its end.
 class MapRunTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -154,3 +154,55 @@ TEST(InputScriptTest, ParsesStepsInFrameOrderAndNamesTheBadLine)
     EXPECT_FALSE(harness::InputScript::load("/", &error));
     EXPECT_NE(error.find("cannot read '/': it is a directory"), std::string::npos) << error;
 }
+
+TEST(InputScriptTest, AStoreLineGivesTheStoreTheRunStartsWith)
+{
+    std::string error;
+    std::optional<harness::InputScript> script = harness::InputScript::parse(
+        "# made by hand\nstore coins 1250 lives 2 weapons 2 1 3 1 1 4\n61 press right\n", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(script->store.has_value());
+    EXPECT_EQ(script->store->coins, 1250);
+    EXPECT_EQ(script->store->lives, 2);
+    const int levels[] = {2, 1, 3, 1, 1, 4};
+    for (int type = 0; type < 6; ++type) EXPECT_EQ(script->store->weapons[type], levels[type]) << type;
+    EXPECT_EQ(script->store->toLine(), "store coins 1250 lives 2 weapons 2 1 3 1 1 4");
+    EXPECT_EQ(script->steps.size(), 1u) << "the store line is no step";
+    EXPECT_FALSE(harness::InputScript::parse("61 press right\n", &error)->store.has_value());
+
+    const struct {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"store coins 5 lives 0 weapons 1 1 1 1 1 1\nstore coins 5 lives 0 weapons 1 1 1 1 1 1\n",
+         "line 2: a second store line"},
+        {"store coins -1 lives 0 weapons 1 1 1 1 1 1\n", "line 1: expected 'store coins"},
+        {"store coins 5 lives 4 weapons 1 1 1 1 1 1\n", "expected 'store coins"},
+        {"store coins 5 lives 0 weapons 1 1 1 1 1\n", "expected 'store coins"},
+        {"store coins 5 lives 0 weapons 1 1 5 1 1 1\n", "expected 'store coins"},
+        {"store coins 5 lives 0 weapons 0 1 1 1 1 1\n", "expected 'store coins"},
+        {"store lives 0 coins 5 weapons 1 1 1 1 1 1\n", "expected 'store coins"},
+        {"store coins 5x lives 0 weapons 1 1 1 1 1 1\n", "expected 'store coins"},
+        {"store coins 5 lives 0 weapons 1 1 1 1 1 1 1\n", "unexpected '1'"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        error.clear();
+        EXPECT_FALSE(harness::InputScript::parse(c.text, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(HarnessTest, AStoreLineIsTheSavedStoreWhenTheMapStarts)
+{
+    // A new player's store would start the soldier with 3 lives, 0 coins and every weapon at level 1.
+    const harness::RunReport report =
+        run("store_line", "store coins 1250 lives 2 weapons 3 1 1 1 1 4\n", 10);
+    EXPECT_EQ(report.endState, "running");
+    EXPECT_EQ(report.coins, 1250);
+    EXPECT_EQ(report.lives, 5) << "two extra lives bought";
+    EXPECT_EQ(app_->getBonusHealth(), 2);
+    EXPECT_EQ(app_->getLVBullet(0), 3);
+    EXPECT_EQ(app_->getLVBullet(1), 1);
+    EXPECT_EQ(app_->getLVBullet(5), 4);
+}

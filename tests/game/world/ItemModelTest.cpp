@@ -1,6 +1,7 @@
 // Items on the game's physics world: kinds, their pictures and bodies, coins launched and at rest, eating
 // sounds, battle zone values, and the supply carrier's flight and drops.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -154,7 +155,7 @@ TEST_F(ItemTest, CoinsPopUpWithinTheirLaunchRanges)
 TEST_F(ItemTest, CoinsComeToRestOnTheFirstSolidBelow)
 {
     // A land above a brick floor, and a box standing on the floor elsewhere. Lands and bricks have no
-    // friction, so a coin keeps its launch's sideways speed on them: they are wide enough to hold it.
+    // friction: a coin that kept its launch's sideways speed on them would slide off out of reach.
     LandModel* land = LandModel::create(Size(1000, 20), 0, 0);
     land->setPositionLand(Vec2(100, 300)); // top 320
     layer->addChild(land);
@@ -167,23 +168,60 @@ TEST_F(ItemTest, CoinsComeToRestOnTheFirstSolidBelow)
     frames(30);
     const float boxTop = box->getPositionY() + box->getContentSize().height / 2;
 
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    struct Watch {
+        ItemModel* coin;
+        float restY;
+        const char* on;
+        float launchSpeedX = 0.f;
+        float airSpeedX = 0.f;
+        bool limited = false; // reached the velocity limit, which scales the sideways speed down too
+        long landedAt = -1;
+        float landedX = 0.f;
+        float farthest = 0.f;
+    };
+    // Seeds that launch to either side, slow and fast.
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 21u, 64u, 99u, 250u}) {
+        SCOPED_TRACE(seed);
         Random::seed(seed);
-        ItemModel* onLand = addItem(8, Vec2(600, 400));
-        ItemModel* onFloor = addItem(9, Vec2(1800, 300));
-        ItemModel* onBox = addItem(8, Vec2(3000, boxTop + 60));
+        Watch watches[] = {{addItem(8, Vec2(600, 400)), 320.f + 25.f + 1.f, "land"},
+                           {addItem(9, Vec2(1800, 300)), 40.f + 25.f, "brick floor"},
+                           {addItem(8, Vec2(3000, boxTop + 60)), boxTop + 25.f, "box"}};
         // The box is narrower than a launch's reach: only its upward part is kept.
-        onBox->getPhysicsBody()->setVelocity(Vec2(0, onBox->getPhysicsBody()->getVelocity().y));
-        frames(180);
-        EXPECT_NEAR(320.f + 25.f + 1.f, onLand->getPositionY(), 1.5f) << "held by the land, not the floor";
-        EXPECT_NEAR(40.f + 25.f, onFloor->getPositionY(), 1.5f);
-        EXPECT_NEAR(boxTop + 25.f, onBox->getPositionY(), 1.5f);
-        for (ItemModel* coin : {onLand, onFloor, onBox}) {
-            EXPECT_LT(std::fabs(coin->getPhysicsBody()->getVelocity().y), 1.f) << "at rest";
+        PhysicsBody* onBox = watches[2].coin->getPhysicsBody();
+        onBox->setVelocity(Vec2(0, onBox->getVelocity().y));
+        const float width = watches[0].coin->getContentSize().width;
+        for (Watch& w : watches) {
+            w.launchSpeedX = w.coin->getPhysicsBody()->getVelocity().x;
         }
-        // The box's friction stops the coin on it entirely.
-        EXPECT_LT(onBox->getPhysicsBody()->getVelocity().length(), 1.f);
-        for (ItemModel* coin : {onLand, onFloor, onBox}) coin->removeFromParent();
+        for (long frame = 0; frame < 90 + 120; ++frame) {
+            frames(1);
+            for (Watch& w : watches) {
+                const float y = w.coin->getPositionY();
+                // Until it first comes within a few pixels of its resting height, the coin is in the air.
+                const Vec2 v = w.coin->getPhysicsBody()->getVelocity();
+                if (w.landedAt < 0 && y > w.restY + 3.f) w.airSpeedX = v.x;
+                if (v.length() > 499.f) w.limited = true;
+                if (w.landedAt < 0 && std::fabs(y - w.restY) < 1.5f) {
+                    w.landedAt = frame;
+                    w.landedX = w.coin->getPositionX();
+                }
+                if (w.landedAt >= 0 && frame - w.landedAt <= 120)
+                    w.farthest = std::max(w.farthest, std::fabs(w.coin->getPositionX() - w.landedX));
+            }
+        }
+        for (const Watch& w : watches) {
+            SCOPED_TRACE(w.on);
+            ASSERT_GE(w.landedAt, 0) << "never came down on the " << w.on;
+            ASSERT_LE(w.landedAt, 90) << "lands within one and a half seconds";
+            // In the air the launch's sideways speed is kept: the coin comes down where its pop carries it.
+            if (!w.limited) {
+                EXPECT_NEAR(w.launchSpeedX, w.airSpeedX, 0.5f);
+            }
+            EXPECT_NEAR(w.restY, w.coin->getPositionY(), 1.5f) << "held by the first solid below";
+            EXPECT_LT(w.farthest, width) << "stays where it came down";
+            EXPECT_LT(w.coin->getPhysicsBody()->getVelocity().length(), 1.f) << "at rest";
+        }
+        for (const Watch& w : watches) w.coin->removeFromParent();
     }
 }
 
