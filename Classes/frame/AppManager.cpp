@@ -146,6 +146,7 @@ void AppManager::syncWithStore()
         if (!kept.commit()) ENGINE_LOGE(kTag, "the progress kept while the store did not answer was not saved");
     }
     mSoundChosen = false;
+    ShopPurchase::getInstance()->onStoreAnswers();
     ENGINE_LOGI(kTag, "the store answers: coins %d (%d of them earned meanwhile), highest map %d", mCoin, earned,
         mMaxLevel);
 }

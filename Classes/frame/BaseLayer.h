@@ -29,7 +29,7 @@ public:
     /// setControl(child, false, 5) for every direct child. Overrides must call the base.
     virtual void disableControl();
     /// The opacity last given to setOpacity (255 before any).
-    virtual uint8_t getOpacity() const { return mOpacity; }
+    uint8_t getOpacity() const override { return mOpacity; }
     /// Switches a scroll view's touch handling or a menu's enabled state, then recurses into the children
     /// with depth - 1 while depth is not below 0. Other nodes are passed through unchanged.
     virtual void setControl(engine::Node* node, bool enable, int depth);

@@ -14,6 +14,7 @@ public:
 
     static CommonDialog1* create(const std::string& title, const std::string& message, const std::string& buttonText,
                                  Callback callback);
+    using BaseDialog::init;
     bool init(const std::string& title, const std::string& message, const std::string& buttonText, Callback callback);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

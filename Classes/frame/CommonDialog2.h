@@ -13,6 +13,7 @@ public:
 
     static CommonDialog2* create(const std::string& title, const std::string& message, const std::string& okText,
                                  Callback okCallback, const std::string& cancelText, Callback cancelCallback);
+    using BaseDialog::init;
     bool init(const std::string& title, const std::string& message, const std::string& okText, Callback okCallback,
               const std::string& cancelText, Callback cancelCallback);
 

@@ -24,6 +24,7 @@ public:
     static Dialog* create(const std::string& title, const std::string& message, const std::string& leftText,
                           Callback leftCallback, const std::string& rightText, Callback rightCallback);
 
+    using BaseDialog::init;
     bool init(const std::string& title, const std::string& message, const std::string& buttonText, Callback callback);
     bool init(const std::string& title, const std::string& message, const std::string& leftText,
               Callback leftCallback, const std::string& rightText, Callback rightCallback);

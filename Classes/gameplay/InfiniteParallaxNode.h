@@ -13,6 +13,7 @@ class InfiniteParallaxNode : public engine::ParallaxNode {
 public:
     static InfiniteParallaxNode* create();
 
+    using engine::ParallaxNode::update;
     /// One walk step: x goes down by 1 when the player walked right, up by 1 when it walked left; then
     /// updatePosition().
     void update(bool toRight);

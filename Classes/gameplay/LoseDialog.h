@@ -17,6 +17,7 @@ public:
     static constexpr int kLivesOffered = 2;
 
     static LoseDialog* create(Callback onContinue, Callback onBack);
+    using BaseDialog::init;
     bool init(Callback onContinue, Callback onBack);
     ~LoseDialog() override;
 

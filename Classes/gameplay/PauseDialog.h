@@ -16,6 +16,7 @@ public:
     static PauseDialog* mInstance;
 
     static PauseDialog* create(Callback onBack);
+    using BaseDialog::init;
     bool init(Callback onBack);
     ~PauseDialog() override;
 

@@ -13,6 +13,7 @@ public:
     static WinDialog* mInstance;
 
     static WinDialog* create(Callback onBack);
+    using BaseDialog::init;
     bool init(Callback onBack);
     ~WinDialog() override;
 

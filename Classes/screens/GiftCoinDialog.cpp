@@ -5,6 +5,7 @@
 #include "engine/action/MoveBy.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -26,6 +27,8 @@ constexpr int kImgWatch = 148;
 constexpr int kSoundClick = 11;
 constexpr int kSoundReward = 12;
 constexpr int kStatusWatched = 5;
+
+const char* const kTag = "GiftCoinDialog";
 
 const char* const kFont = "fonts/UTM Helve.ttf";
 const Color3B kWhite(255, 255, 255);
@@ -62,9 +65,9 @@ bool GiftCoinDialog::init()
             makeLabel(engine::StringUtils::format("+ %d", kCoins), kFont, 40, board.at(0.55f, 0.7f), kWhite))
         board.board()->addChild(amount);
 
-    MenuItemLabelEx* watch =
+    mWatch =
         board.addButton(MySprite::create(kImgWatch), board.at(0.5f, 0.4f), [this](engine::Ref*) { watchVideo(); });
-    watch->setEnabled(AppManager::getInstance()->getTimesFreeCoin() >= 1);
+    mWatch->setEnabled(AppManager::getInstance()->getTimesFreeCoin() >= 1);
     MenuItemLabelEx* back =
         board.addButton(MySprite::create(kImgBack), board.at(0.5f, 0.2f), [this](engine::Ref*) { quit(); });
     DialogBoard::labelButton(back, "Back");
@@ -92,10 +95,16 @@ void GiftCoinDialog::onShowGift(int status, int)
     // As the shop and the lose dialog: only a video watched to the end pays.
     if (status != kStatusWatched) return;
     AppManager* app = AppManager::getInstance();
+    // Two videos asked for before the last one's answer: only the launch's allowance pays.
+    if (app->getTimesFreeCoin() < 1) {
+        ENGINE_LOGI(kTag, "a watched video with no free-coin video left in this launch pays nothing");
+        return;
+    }
     app->playSoundEff(kSoundReward);
     app->updateTimesFreeCoin();
     app->addCoin(kCoins);
     dialog->displayGift(kCoins);
+    if (app->getTimesFreeCoin() < 1 && dialog->mWatch) dialog->mWatch->setEnabled(false);
 }
 
 void GiftCoinDialog::quit()

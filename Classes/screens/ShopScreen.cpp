@@ -6,12 +6,14 @@
 #include "engine/action/MoveBy.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "frame/Toast.h"
 #include "screens/ScreenParts.h"
 #include "screens/ShopPurchase.h"
 #include "services/AdvHelper.h"
@@ -36,6 +38,9 @@ constexpr int kImgTitleBar = 171;
 constexpr int kSoundClick = 11;
 constexpr int kSoundReward = 12;
 constexpr int kStatusWatched = 5;
+
+const char* const kTag = "ShopScreen";
+const char* const kPurchaseNotStarted = "The purchase could not be started. Please try again later.";
 
 const char* const kFont = "fonts/UTM Helve.ttf";
 const Color3B kPackColour(255, 226, 3);
@@ -236,7 +241,11 @@ void ShopScreen::updateDisplay()
     if (mCoinsLabel) mCoinsLabel->setString(engine::StringUtils::format("%d", AppManager::getInstance()->getCoin()));
 }
 
-void ShopScreen::buyMoney(int i) { ShopPurchase::getInstance()->start(i); }
+void ShopScreen::buyMoney(int i)
+{
+    if (ShopPurchase::productIdOfPack(i).empty()) return;
+    if (!ShopPurchase::getInstance()->start(i)) Toast::show(AppManager::getInstance(), kPurchaseNotStarted, 2.f);
+}
 
 void ShopScreen::watchVideo() { AdvHelper::showGift(this); }
 
@@ -244,10 +253,23 @@ void ShopScreen::onShowGift(int status, int)
 {
     if (status != kStatusWatched) return;
     AppManager* app = AppManager::getInstance();
+    // Two videos asked for before the last one's answer: only the launch's allowance pays.
+    if (app->getTimesFreeCoin() < 1) {
+        ENGINE_LOGI(kTag, "a watched video with no free-coin video left in this launch pays nothing");
+        return;
+    }
     app->playSoundEff(kSoundReward);
     app->updateTimesFreeCoin();
     app->addCoin(kFreeCoins);
     displayGift(kFreeCoins);
+    if (app->getTimesFreeCoin() < 1) disableFreePack();
+}
+
+void ShopScreen::disableFreePack()
+{
+    // A free pack's cell out of view reads the allowance when it is built or recycled.
+    engine::TableViewCell* cell = mTable ? mTable->cellAtIndex(0) : nullptr;
+    if (MenuItemLabelEx* button = cell ? ScreenParts::cellButton(cell) : nullptr) button->setEnabled(false);
 }
 
 void ShopScreen::onResultWithConsume(int result, std::string first, std::string second)

@@ -50,11 +50,12 @@ public:
 
     /// A purchase answer that reaches the shop itself is handled as the purchase handler's.
     void onResultWithConsume(int result, std::string first, std::string second) override;
-    /// Status 5 (the video was watched to the end): the reward sound, one free-coin video of this launch used,
-    /// 150 coins and their rising label. Every other status is ignored.
+    /// Status 5 (the video was watched to the end) with a free-coin video of this launch left: the reward sound, one
+    /// video used, 150 coins and their rising label; the last one disables the free pack's button at once. Every
+    /// other answer pays nothing.
     void onShowGift(int status, int networkId) override;
 
-    /// Starts the store purchase of pack 1 to 3 (no click); refused while a purchase awaits its answer.
+    /// Starts the store purchase of pack 1 to 3 (no click); a purchase that cannot start is told with a toast.
     void buyMoney(int i);
     /// Asks for a rewarded video (no click); its start result is not shown.
     void watchVideo();
@@ -90,6 +91,8 @@ private:
     /// The free amount label of pack 0 on the pack picture `base`.
     void addFreeAmount(engine::Sprite* base);
     void placePrice(MenuItemLabelEx* button, int i);
+    /// The free pack's button, when its cell is in view, once no free-coin video is left.
+    void disableFreePack();
 
     BaseLayer* mShopLayer = nullptr;        // the layer of the last onCreateLayer, owned by the scene
     engine::Label* mCoinsLabel = nullptr; // child of the coin picture

@@ -1,10 +1,15 @@
 #include "services/IAHelper.h"
 
 #include <jni.h>
-#include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "engine/platform/JniHelper.h"
 #include "services/BridgeCall.h"
 #include "services/IADelegate.h"
+#include "utils/MD5.h"
 
 namespace {
 
@@ -29,17 +35,67 @@ bool callBilling(const char* method, const char* signature, const Args&... args)
 {
     const engine::JniCallStatus status = engine::JniHelper::callStaticVoidMethod(kBilling, method, signature, args...);
     if (status == engine::JniCallStatus::MethodNotFound) engine::JniHelper::logMissingStaticMethod(method);
-    // A call that threw may still have started a purchase: only a missing method means no answer.
-    return status != engine::JniCallStatus::MethodNotFound;
+    // A call that threw or could not convert its arguments counts as not started too (the engine has logged and
+    // cleared the exception): leaving a purchase awaited on it would wait for an answer that may never come.
+    if (status == engine::JniCallStatus::Failed) ENGINE_LOGE(kTag, "IA: %s failed; no purchase started", method);
+    return status == engine::JniCallStatus::Ok;
 }
+
+constexpr size_t kDigestLength = 32;
+constexpr size_t kMaxProductLength = 100;
 
 struct SavedAnswer {
     std::string id;
     int type = 0;
     int result = 0;
+    std::string product; // "" when the first text did not read as a product id, and in entries of older builds
+    std::string digest;  // of the token; "" for an empty token, and in entries of older builds
 };
 
-// "id:type:result;" per entry. The text comes from the store: an entry that does not read is skipped.
+// Only a text that reads as a product id is kept: whatever else a Java side puts first could carry the receipt, and
+// could break the list's separators.
+bool isProductId(const std::string& text)
+{
+    if (text.empty() || text.size() > kMaxProductLength) return false;
+    for (const char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    return true;
+}
+
+bool isDigest(const std::string& text)
+{
+    if (text.empty()) return true;
+    if (text.size() != kDigestLength) return false;
+    for (const char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool readInt(const std::string& text, int* out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+std::vector<std::string> fields(const std::string& entry)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t colon = entry.find(':', start);
+        out.push_back(entry.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        if (colon == std::string::npos) return out;
+        start = colon + 1;
+    }
+}
+
+// "id:type:result:product:digest;" per entry, or "id:type:result;" as older builds wrote it. The text comes from the
+// store: an entry that does not read is skipped with a log.
 std::vector<SavedAnswer> readSavedAnswers(const std::string& text)
 {
     std::vector<SavedAnswer> answers;
@@ -47,19 +103,22 @@ std::vector<SavedAnswer> readSavedAnswers(const std::string& text)
     while (start < text.size()) {
         size_t end = text.find(';', start);
         if (end == std::string::npos) end = text.size();
-        const std::string entry = text.substr(start, end - start);
+        const std::vector<std::string> f = fields(text.substr(start, end - start));
         start = end + 1;
-        const size_t a = entry.find(':');
-        const size_t b = a == std::string::npos ? a : entry.find(':', a + 1);
-        if (a == 0 || b == std::string::npos) continue;
-        char* typeEnd = nullptr;
-        char* resultEnd = nullptr;
-        const std::string typeText = entry.substr(a + 1, b - a - 1);
-        const std::string resultText = entry.substr(b + 1);
-        const long type = std::strtol(typeText.c_str(), &typeEnd, 10);
-        const long result = std::strtol(resultText.c_str(), &resultEnd, 10);
-        if (typeText.empty() || resultText.empty() || *typeEnd || *resultEnd) continue;
-        answers.push_back({entry.substr(0, a), static_cast<int>(type), static_cast<int>(result)});
+        SavedAnswer a;
+        const bool read = (f.size() == 3 || f.size() == 5) && !f[0].empty() && readInt(f[1], &a.type) &&
+                          readInt(f[2], &a.result) &&
+                          (f.size() == 3 || ((f[3].empty() || isProductId(f[3])) && isDigest(f[4])));
+        if (!read) {
+            ENGINE_LOGE(kTag, "IA: a saved answer that does not read is skipped");
+            continue;
+        }
+        a.id = f[0];
+        if (f.size() == 5) {
+            a.product = f[3];
+            a.digest = f[4];
+        }
+        answers.push_back(std::move(a));
     }
     return answers;
 }
@@ -68,15 +127,70 @@ std::string writeSavedAnswers(const std::vector<SavedAnswer>& answers)
 {
     std::string text;
     for (const SavedAnswer& a : answers)
-        text += a.id + ":" + std::to_string(a.type) + ":" + std::to_string(a.result) + ";";
+        text += a.id + ":" + std::to_string(a.type) + ":" + std::to_string(a.result) + ":" + a.product + ":" +
+                a.digest + ";";
     return text;
 }
 
-void handOver(int type, int result, std::string first, std::string second, std::string id)
+// Unique across launches: a process id and a counter repeat, and an entry left by an earlier launch must never be
+// taken for a new one.
+std::string newEntryId()
 {
-    BridgeCall::toMainThread([type, result, a = std::move(first), b = std::move(second), id = std::move(id)] {
-        IAHelper::onPurchase(type, result, a, b);
-        IAHelper::forgetAnswer(id);
+    static std::atomic<unsigned> counter{0};
+    static const std::string launch = [] {
+        std::random_device random;
+        char text[17];
+        std::snprintf(text, sizeof text, "%08x%08x", random(), random());
+        return std::string(text);
+    }();
+    return launch + "-" + std::to_string(++counter);
+}
+
+// Answers whose save failed because the store did not take the write (locked past the start-up wait): the store has
+// forgotten them once the game took them, so this copy, texts included, is all that is left of them until the store
+// takes them. Any thread (an answer is saved on the Java side's thread).
+struct HeldAnswer {
+    int type;
+    int result;
+    std::string first;
+    std::string second;
+};
+std::mutex gHeldMutex;
+std::vector<HeldAnswer> gHeld;
+
+bool saveEntry(const SavedAnswer& entry)
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    // Other threads wait while it is open, so two answers arriving together both stay in the list.
+    engine::UserDefault::Transaction transaction;
+    std::vector<SavedAnswer> answers = readSavedAnswers(store->getStringForKey(IAHelper::kKeySavedAnswers, ""));
+    answers.push_back(entry);
+    store->setStringForKey(IAHelper::kKeySavedAnswers, writeSavedAnswers(answers));
+    return transaction.commit();
+}
+
+SavedAnswer entryOf(int type, int result, const std::string& first, const std::string& second)
+{
+    return {newEntryId(), type, result, isProductId(first) ? first : std::string(), IAHelper::tokenDigest(second)};
+}
+
+// The answer the bridge is handing to its delegate now, on the main thread.
+struct InHand {
+    std::string id;
+    std::string digest;
+    bool claimed = false; // the delegate forgets the entry itself, in its own transaction
+};
+InHand* gInHand = nullptr;
+
+void handOver(SavedAnswer answer, std::string first, std::string second)
+{
+    BridgeCall::toMainThread([answer = std::move(answer), a = std::move(first), b = std::move(second)] {
+        InHand hand{answer.id, answer.digest};
+        InHand* outer = gInHand;
+        gInHand = &hand;
+        IAHelper::onPurchase(answer.type, answer.result, a, b);
+        gInHand = outer;
+        if (!hand.claimed) IAHelper::forgetAnswer(answer.id);
     });
 }
 
@@ -125,18 +239,61 @@ void IAHelper::onPurchase(int type, int result, const std::string& first, const 
         delegate->onResultWithConsume(result, first, second);
 }
 
-std::string IAHelper::saveAnswer(int type, int result)
+std::string IAHelper::tokenDigest(const std::string& token) { return token.empty() ? std::string() : md5(token); }
+
+std::string IAHelper::digestOfAnswer(const std::string& token)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string id = std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(++counter);
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    // Other threads wait while it is open, so two answers arriving together both stay in the list.
-    engine::UserDefault::Transaction transaction;
-    std::vector<SavedAnswer> answers = readSavedAnswers(store->getStringForKey(kKeySavedAnswers, ""));
-    answers.push_back({id, type, result});
-    store->setStringForKey(kKeySavedAnswers, writeSavedAnswers(answers));
-    if (!transaction.commit()) ENGINE_LOGE(kTag, "IA: the answer could not be saved before it is handed over");
-    return id;
+    return gInHand ? gInHand->digest : tokenDigest(token);
+}
+
+void IAHelper::forgetAnswerInHand()
+{
+    if (!gInHand) return;
+    gInHand->claimed = true;
+    forgetAnswer(gInHand->id);
+}
+
+std::string IAHelper::saveAnswer(int type, int result, const std::string& first, const std::string& second)
+{
+    const SavedAnswer entry = entryOf(type, result, first, second);
+    if (!saveEntry(entry)) {
+        ENGINE_LOGE(kTag, "IA: the answer could not be saved before it is handed over; kept until the store takes it");
+        const std::lock_guard<std::mutex> lock(gHeldMutex);
+        gHeld.push_back({type, result, first, second});
+    }
+    return entry.id;
+}
+
+void IAHelper::saveHeldAnswers()
+{
+    std::vector<HeldAnswer> held;
+    {
+        const std::lock_guard<std::mutex> lock(gHeldMutex);
+        held.swap(gHeld);
+    }
+    for (HeldAnswer& h : held) {
+        SavedAnswer entry = entryOf(h.type, h.result, h.first, h.second);
+        if (!saveEntry(entry)) {
+            const std::lock_guard<std::mutex> lock(gHeldMutex);
+            gHeld.push_back(std::move(h));
+            continue;
+        }
+        ENGINE_LOGI(kTag, "IA: an answer of type %d kept while the store did not answer is handed over again", h.type);
+        // Handled at its arrival too if the store came back in between: its token then credits nothing more.
+        handOver(std::move(entry), std::move(h.first), std::move(h.second));
+    }
+}
+
+size_t IAHelper::heldAnswerCount()
+{
+    const std::lock_guard<std::mutex> lock(gHeldMutex);
+    return gHeld.size();
+}
+
+void IAHelper::dropHeldAnswersForTests()
+{
+    const std::lock_guard<std::mutex> lock(gHeldMutex);
+    gHeld.clear();
 }
 
 void IAHelper::forgetAnswer(const std::string& id)
@@ -153,6 +310,7 @@ void IAHelper::forgetAnswer(const std::string& id)
         store->deleteValueForKey(kKeySavedAnswers);
     else
         store->setStringForKey(kKeySavedAnswers, writeSavedAnswers(answers));
+    // Inside a delegate's transaction this only joins it; that transaction's commit decides.
     transaction.commit();
 }
 
@@ -163,11 +321,12 @@ void IAHelper::replaySavedAnswers()
     store->addProtectedKey(kKeySavedAnswers);
     const std::string text = store->getStringForKey(kKeySavedAnswers, "");
     if (text.empty()) return;
-    const std::vector<SavedAnswer> answers = readSavedAnswers(text);
+    std::vector<SavedAnswer> answers = readSavedAnswers(text);
     if (answers.empty()) store->deleteValueForKey(kKeySavedAnswers);
-    for (const SavedAnswer& a : answers) {
+    for (SavedAnswer& a : answers) {
         ENGINE_LOGI(kTag, "IA: an answer of type %d from an earlier launch is handed over again", a.type);
-        handOver(a.type, a.result, std::string(), std::string(), a.id);
+        std::string product = a.product;
+        handOver(std::move(a), std::move(product), std::string());
     }
 }
 
@@ -184,7 +343,8 @@ JNIEXPORT void JNICALL Java_com_android_vending_billing_helper_BillingHelper_onP
     std::string a = engine::JniHelper::jstring2string(env, first);
     std::string b = engine::JniHelper::jstring2string(env, second);
     // Saved before this returns: the Java side then forgets the answer, and a kill may come before the next frame.
-    handOver(t, r, std::move(a), std::move(b), IAHelper::saveAnswer(t, r));
+    SavedAnswer answer{IAHelper::saveAnswer(t, r, a, b), t, r, std::string(), IAHelper::tokenDigest(b)};
+    handOver(std::move(answer), std::move(a), std::move(b));
 }
 
 } // extern "C"

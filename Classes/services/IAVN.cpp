@@ -1,5 +1,6 @@
 #include "services/IAVN.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -217,24 +218,49 @@ void IAVN::dismissProcessing()
     notice->release();
 }
 
+bool IAVN::isServerUsable() { return allowedBase(serverBase()); }
+
+bool IAVN::isCardRequestUnderWay(const std::string& tranId) const
+{
+    return std::find(mCardsUnderWay.begin(), mCardsUnderWay.end(), tranId) != mCardsUnderWay.end();
+}
+
+bool IAVN::refuseSms(const char* what)
+{
+    if (isSmsUnderWay()) {
+        // A second SMS would overwrite the first one's transaction and be matched to the first one's result.
+        ENGINE_LOGW(TAG, "an SMS is still under way; %s is refused", what);
+    } else if (!isServerUsable()) {
+        ENGINE_LOGE(TAG, "no usable payment server address is set; %s is refused", what);
+    } else {
+        return false;
+    }
+    showNotice(kFailed);
+    return true;
+}
+
 void IAVN::sendSms(int index)
 {
-    if (mSmsUnderWay) {
-        ENGINE_LOGW(TAG, "an SMS is still awaiting its result; a second one is refused");
-        return;
-    }
+    if (refuseSms("an SMS top-up")) return;
     mIsReg = false;
     mIdxSyntax = index;
     if (mListSyntax.size() > 1) {
         sendSmsWithSyntax(index);
         return;
     }
+    // The guard holds from here: the syntax list's answer sends the SMS, and the HTTP client's time-outs bound it.
+    mSmsStage = SmsStage::FetchingSyntax;
     send(
-        "getsyntax?", []() { Progress::show(false); }, []() { Progress::hide(); },
+        "getsyntax?", []() { Progress::show(false); },
+        [this]() {
+            Progress::hide();
+            endSms();
+        },
         [this](const char* text) {
             Progress::hide();
             mListSyntax = getListSyntax(text);
             if (mListSyntax.size() <= 1) {
+                endSms();
                 showNotice(kFailed);
                 return;
             }
@@ -246,11 +272,37 @@ void IAVN::sendSmsWithSyntax(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= mListSyntax.size()) {
         ENGINE_LOGE(TAG, "SMS syntax %d is outside the %zu the server gave", index, mListSyntax.size());
+        endSms();
         return;
     }
     const Syntax& syntax = mListSyntax[static_cast<size_t>(index)];
     if (syntax.headnumber <= 0) {
         ENGINE_LOGE(TAG, "SMS syntax %d has no usable short number", index);
+        endSms();
+        showNotice(kFailed);
+        return;
+    }
+    const int64_t time = now();
+    const std::string tranId = makeTransactionId(time);
+    if (!TopupList::isSafeField(tranId)) {
+        ENGINE_LOGE(TAG, "a transaction id holding ',' or ';' is refused");
+        endSms();
+        return;
+    }
+    mTranId = tranId;
+    // Saved before the SMS leaves: a kill or a lost result still leaves the top-up to be polled.
+    addTransid(mTranId, mCurrUserId, time);
+    mSmsStage = SmsStage::AwaitingResult;
+    mSmsSentAt = time;
+    mSmsTranId = mTranId;
+    GameHelper::sendSms(std::to_string(syntax.headnumber), syntax.syntax + " " + mTranId, this);
+}
+
+void IAVN::sendCard(const std::string& serial, const std::string& code, const std::string& provider)
+{
+    if (!isServerUsable()) {
+        // Saved, it could never settle: nothing would ever poll it.
+        ENGINE_LOGE(TAG, "no usable payment server address is set; a card top-up is refused");
         showNotice(kFailed);
         return;
     }
@@ -261,32 +313,25 @@ void IAVN::sendSmsWithSyntax(int index)
         return;
     }
     mTranId = tranId;
-    // Saved before the SMS leaves: a kill or a lost result still leaves the top-up to be polled.
-    addTransid(mTranId, mCurrUserId, time);
-    mSmsUnderWay = true;
-    mSmsSentAt = time;
-    mSmsTranId = mTranId;
-    GameHelper::sendSms(std::to_string(syntax.headnumber), syntax.syntax + " " + mTranId, this);
-}
-
-void IAVN::sendCard(const std::string& serial, const std::string& code, const std::string& provider)
-{
-    const int64_t time = now();
-    const std::string tranId = makeTransactionId(time);
-    if (!TopupList::isSafeField(tranId)) {
-        ENGINE_LOGE(TAG, "a transaction id holding ',' or ';' is refused");
-        return;
-    }
-    mTranId = tranId;
     // Saved before the request leaves: if the answer is lost or the game killed, the card is still polled.
     addTransid(tranId, mCurrUserId, time);
+    // Not polled until the server has had the card: before that it may call the session unknown, not pending.
+    mCardsUnderWay.push_back(tranId);
+    auto ended = [this, tranId]() {
+        mCardsUnderWay.erase(std::remove(mCardsUnderWay.begin(), mCardsUnderWay.end(), tranId), mCardsUnderWay.end());
+    };
     const std::string request = std::string("paycard?deviceid=") + encode(AppManager::mDeviceId) +
                                 "&trandId=" + encode(tranId) + "&cardSeri=" + encode(serial) +
                                 "&provider=" + encode(provider) + "&cardCode=" + encode(code) +
                                 "&gameid=" + encode(kGameId);
     send(
-        request, []() { Progress::show(false); }, []() { Progress::hide(); },
-        [this, tranId](const char* text) {
+        request, []() { Progress::show(false); },
+        [ended]() {
+            ended();
+            Progress::hide();
+        },
+        [this, tranId, ended](const char* text) {
+            ended();
             Progress::hide();
             bool readable = false;
             const int status = readCardStatus(text, &readable);
@@ -308,8 +353,9 @@ void IAVN::sendCard(const std::string& serial, const std::string& code, const st
 void IAVN::regAcc(const std::string& number, const std::string& syntax,
                   std::function<void(const std::string&)> callback)
 {
-    if (mSmsUnderWay) {
-        ENGINE_LOGW(TAG, "an SMS is still awaiting its result; a registration is refused");
+    if (isSmsUnderWay()) {
+        ENGINE_LOGW(TAG, "an SMS is still under way; a registration is refused");
+        showNotice(kFailed);
         return;
     }
     mRegCallback = std::move(callback);
@@ -317,7 +363,7 @@ void IAVN::regAcc(const std::string& number, const std::string& syntax,
     mTimeReg = now();
     mTranIdReg = makeTransactionId(mTimeReg);
     mTranIdRegWait = mTranIdReg;
-    mSmsUnderWay = true;
+    mSmsStage = SmsStage::AwaitingResult;
     mSmsSentAt = mTimeReg;
     mSmsTranId = mTranIdReg;
     GameHelper::sendSms(number, syntax + " " + mTranIdReg, this);
@@ -325,12 +371,12 @@ void IAVN::regAcc(const std::string& number, const std::string& syntax,
 
 void IAVN::onSendSMS(int result)
 {
-    if (!mSmsUnderWay) {
+    if (mSmsStage != SmsStage::AwaitingResult) {
         // A second answer for the same SMS, or one after its time-out: nothing more to record.
         ENGINE_LOGW(TAG, "an SMS result with no SMS awaiting it is ignored");
         return;
     }
-    mSmsUnderWay = false;
+    endSms();
     if (result != 1) {
         if (!mIsReg) {
             removeTransId(mSmsTranId);

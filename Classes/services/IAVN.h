@@ -22,8 +22,13 @@ class IAVNDelegate;
 /// report confirmed by the server is removed, and told to the delegate, in one transaction, at most once per id.
 /// Answers are matched to the transaction id each request was sent for, never to whatever is current.
 ///
+/// One SMS at a time: from the request of the syntax list (or the registration's send) to that SMS's result or
+/// its time-out, every other sendSms or regAcc is refused with the failure notice. A card's status is not polled
+/// while its own "paycard" request is still under way.
+///
 /// Transport: the server's base address is a setting; https (verified) by default; plain http is accepted for
-/// 127.0.0.1 only (tests), otherwise no request is sent. URLs and card codes are never logged.
+/// 127.0.0.1 only (tests). With no usable address set, sendSms and sendCard refuse at once with the failure
+/// notice and save nothing. URLs and card codes are never logged.
 class IAVN : public SendSMSDelegate {
 public:
     static IAVN* mInstance;
@@ -35,7 +40,7 @@ public:
     static constexpr int64_t kRegTimeoutMillis = 20000;
     static constexpr int64_t kExpiryMillis = 3600000;
     static constexpr int64_t kReportRetryMillis = 5000;
-    /// An SMS whose result never comes frees the client after this long.
+    /// An SMS whose result never comes frees the client this long after it was handed to the Java side.
     static constexpr int64_t kSmsResultTimeoutMillis = 120000;
     static constexpr int64_t kReviewStartMillis = 1472122949000LL;
     static constexpr int64_t kReviewLengthMillis = 259199999LL;
@@ -43,6 +48,8 @@ public:
     /// Build configuration's defaults, replaceable at run time (tests point them at a local server).
     static void setServerBase(const std::string& base);
     static const std::string& getServerBase();
+    /// The base address is one the client sends to: https, or plain http to 127.0.0.1.
+    static bool isServerUsable();
     static void setSupportNumber(const std::string& number);
     static const std::string& getSupportNumber();
 
@@ -106,7 +113,10 @@ public:
     bool isCheckBuy() const { return mCheckBuy; }
     bool isCheckReg() const { return mCheckReg; }
     int getCountCheckBuy() const { return mCountCheckBuy; }
-    bool isSmsUnderWay() const { return mSmsUnderWay; }
+    /// From the request of the syntax list (or a registration's send) until the SMS's result or time-out.
+    bool isSmsUnderWay() const { return mSmsStage != SmsStage::None; }
+    /// The card's "paycard" request has not ended yet (no answer, failure or time-out).
+    bool isCardRequestUnderWay(const std::string& tranId) const;
     /// A status or report request is waiting for its answer.
     bool isRequestUnderWay() const { return mCheckingBuy || mCheckingReg || mStateSendSuc == 2; }
     const std::vector<Syntax>& getSyntaxes() const { return mListSyntax; }
@@ -121,7 +131,11 @@ private:
     /// Sends `request` (after the path prefix) when the base address allows it; false (logged) otherwise.
     bool send(const std::string& request, std::function<void()> onStart, std::function<void()> onFail,
               std::function<void(const char*)> onText);
+    /// Refuses a new SMS while one is under way (logged, with the failure notice) or while no server is usable.
+    bool refuseSms(const char* what);
+    /// Sends the top-up SMS for `index`; ends the one-SMS guard when it cannot.
     void sendSmsWithSyntax(int index);
+    void endSms() { mSmsStage = SmsStage::None; }
     void showNotice(const std::string& message);
     void showProcessing();
     void dismissProcessing();
@@ -130,6 +144,8 @@ private:
     void onStatusAnswer(const std::string& sentId, const char* text);
     void onStatusRegAnswer(const std::string& sentId, const char* text);
     void onReportAnswer(const std::string& sentId, const char* text);
+    /// Takes a saved report as the one to send when none is loaded and it is the current user's.
+    void loadReportIfIdle(const std::string& tranId, const std::string& userId, int amount);
 
     IAVNDelegate* mDelegate = nullptr;
     bool mIsIAVN = false;
@@ -158,10 +174,14 @@ private:
     CommonDialog1* mDialogProcessing = nullptr; // retained while held
     std::function<void(const std::string&)> mRegCallback;
 
-    /// The SMS now awaiting its result (a top-up or a registration) and since when.
-    bool mSmsUnderWay = false;
+    /// The one SMS under way (a top-up or a registration): fetching its syntax list, or handed to the Java side
+    /// at mSmsSentAt and awaiting its result.
+    enum class SmsStage { None, FetchingSyntax, AwaitingResult };
+    SmsStage mSmsStage = SmsStage::None;
     int64_t mSmsSentAt = 0;
     std::string mSmsTranId;
+    /// Cards whose "paycard" request has not ended.
+    std::vector<std::string> mCardsUnderWay;
     /// Ids already told to the delegate as confirmed in this process.
     std::vector<std::string> mToldConfirmed;
 };

@@ -128,13 +128,24 @@ bool IAVN::checkExpireTransId(const std::string& id)
 void IAVN::addIdSuccessHTTP(const std::string& tranId, const std::string& userId, int amount)
 {
     if (!TopupList::isSafeField(tranId) || !TopupList::isSafeField(userId)) return;
+    engine::UserDefault::Transaction save;
     reportList().prepend({tranId, userId, std::to_string(amount)});
-    if (mStateSendSuc == 0 && userId == mCurrUserId) {
-        mTranIdSuc = tranId;
-        mUserIdSuc = userId;
-        mAmountSuc = amount;
-        mStateSendSuc = 1;
+    // Memory follows the store: a report that is not saved is not sent, or its confirmation would find nothing
+    // to credit.
+    if (!save.commit()) {
+        ENGINE_LOGE(TAG, "a report could not be saved; it is not sent");
+        return;
     }
+    loadReportIfIdle(tranId, userId, amount);
+}
+
+void IAVN::loadReportIfIdle(const std::string& tranId, const std::string& userId, int amount)
+{
+    if (mStateSendSuc != 0 || userId != mCurrUserId) return;
+    mTranIdSuc = tranId;
+    mUserIdSuc = userId;
+    mAmountSuc = amount;
+    mStateSendSuc = 1;
 }
 
 void IAVN::removeIdSuccessHTTP(const std::string& id) { reportList().remove(id); }
@@ -153,10 +164,10 @@ void IAVN::getIdSuccessHTTP()
 void IAVN::update(float)
 {
     const int64_t at = now();
-    if (mSmsUnderWay && at - mSmsSentAt > kSmsResultTimeoutMillis) {
+    if (mSmsStage == SmsStage::AwaitingResult && at - mSmsSentAt > kSmsResultTimeoutMillis) {
         // The Java side never answered: the client takes SMS again; a top-up saved for it stays pending.
         ENGINE_LOGW(TAG, "no SMS result came; the client takes new SMS again");
-        mSmsUnderWay = false;
+        endSms();
     }
     if (mCheckReg) {
         const int64_t period = mCountCheckReg > kEarlyPolls ? kLatePollMillis : kEarlyPollMillis;
@@ -177,7 +188,8 @@ void IAVN::update(float)
         const int64_t period = mCountCheckBuy > kEarlyPolls ? kLatePollMillis : kEarlyPollMillis;
         if (at - mLastCheckBuy >= period) {
             mLastCheckBuy = at;
-            if (!mCheckingBuy) {
+            // A card still waiting for its own "paycard" answer is skipped like a poll still under way.
+            if (!mCheckingBuy && !isCardRequestUnderWay(mTranId)) {
                 ++mCountCheckBuy;
                 checkStatus();
             }
@@ -214,9 +226,15 @@ void IAVN::onStatusAnswer(const std::string& sent, const char* text)
         if (pending.size() >= 3) {
             // Settled and filed for its report in one transaction, under the user who bought it.
             engine::UserDefault::Transaction settle;
-            removeTransId(sent);
-            addIdSuccessHTTP(sent, pending[1], result.amount);
-            if (!settle.commit()) ENGINE_LOGE(TAG, "a credited top-up could not be saved; it is polled again");
+            buyList().remove(sent);
+            reportList().prepend({sent, pending[1], std::to_string(result.amount)});
+            if (!settle.commit()) {
+                // Nothing changed, in the store or here: still pending, polled again at its next turn, and no
+                // report is sent for it.
+                ENGINE_LOGE(TAG, "a credited top-up could not be saved; it is polled again");
+                return;
+            }
+            loadReportIfIdle(sent, pending[1], result.amount);
         }
         mTranId = getTransId();
         return;

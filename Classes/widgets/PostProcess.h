@@ -20,6 +20,7 @@ public:
 
     virtual bool init(const std::string& vertexShaderFile, const std::string& fragmentShaderFile);
 
+    using engine::Sprite::draw;
     /// Clears the off-screen texture to transparent black, draws `target` into it (in the target's own
     /// parent space, as if it stood at the root of the scene) and shows the result.
     void draw(engine::Node* target);

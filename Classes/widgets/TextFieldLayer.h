@@ -52,6 +52,7 @@ public:
     void setBackgroundSelectedScale9Sprite(int imageId, const engine::Rect& capInsets);
     void setHAlignment(engine::TextHAlignment alignment);
     void setColorHolder(const engine::Color4B& color);
+    using engine::Layer::setColor;
     void setColor(const engine::Color4B& color);
     void setPaddingLeft(int padding);
     /// Places the text and the caret after an edit or a change of size, padding or alignment.

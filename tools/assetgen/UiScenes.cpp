@@ -11,8 +11,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 /// A small deterministic random source: the same picture every run.
 class Dice {
 public:

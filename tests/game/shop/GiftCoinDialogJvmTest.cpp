@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ShopRunTest.h"
+#include "engine/base/LogCapture.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Menu.h"
 #include "frame/AppManager.h"
@@ -78,6 +79,29 @@ TEST_F(GiftCoinDialogTest, WithNoFreeCoinVideoLeftTheWatchButtonIsDisabledFromTh
     ASSERT_EQ(buttons(spent).size(), 2u);
     EXPECT_FALSE(buttons(spent)[0]->isEnabled());
     EXPECT_TRUE(buttons(spent)[1]->isEnabled());
+}
+
+TEST_F(GiftCoinDialogTest, TheFifthVideoDisablesTheWatchButtonAtOnceAndAWatchedAnswerBeyondItPaysNothing)
+{
+    launchToMenu();
+    GiftCoinDialog* dialog = open();
+    for (int i = 0; i < 4; ++i) watchOnce();
+    ASSERT_EQ(buttons(dialog).size(), 2u);
+    EXPECT_TRUE(buttons(dialog)[0]->isEnabled());
+    // Two videos asked for before either answer: the launch's last free-coin video pays, the other does not.
+    scriptSet("AdsHelper.showGift.thread", "held");
+    watchOnce();
+    watchOnce();
+    engine::LogCapture log;
+    EXPECT_EQ(releaseHeldOnJavaThread(), 2);
+    settle();
+    EXPECT_EQ(coins(), 750);
+    EXPECT_EQ(AppManager::getInstance()->getTimesFreeCoin(), 0) << "never below 0";
+    EXPECT_TRUE(log.contains("pays nothing"));
+    EXPECT_FALSE(buttons(dialog)[0]->isEnabled()) << "at once, in the open dialog";
+    EXPECT_TRUE(buttons(dialog)[1]->isEnabled());
+    EXPECT_TRUE(isShown(dialog));
+    EXPECT_EQ(readBack(), (Saved{750, 0}));
 }
 
 TEST_F(GiftCoinDialogTest, TwoWatchedVideosAddThreeHundredAndFloatTwoLabelsWhileTheDialogStaysOpen)

@@ -1,22 +1,46 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "ShopRunTest.h"
 #include "engine/base/LogCapture.h"
 #include "engine/data/UserDefault.h"
-#include "services/IAHelper.h"
 #include "engine/scene/Label.h"
 #include "frame/AppManager.h"
+#include "frame/Toast.h"
 #include "screens/ShopPurchase.h"
 #include "screens/ShopScreen.h"
+#include "services/IAHelper.h"
 
 using shoptest::ProbeRun;
 using shoptest::Saved;
 using shoptest::ShopRunTest;
 
 namespace {
+
+constexpr const char* kNotStarted = "The purchase could not be started. Please try again later.";
+
+// A second connection to the game's saved store, as another process would open it.
+sqlite3* openStore()
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(engine::UserDefault::getInstance()->getFilePath().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+void execOnStore(const std::string& sql)
+{
+    sqlite3* db = openStore();
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 class ShopPurchaseTest : public ShopRunTest {
 protected:
@@ -26,6 +50,50 @@ protected:
         openShop();
     }
     static int pending() { return ShopPurchase::getInstance()->getPendingPack(); }
+    static std::string savedAnswers()
+    {
+        return engine::UserDefault::getInstance()->getStringForKey(IAHelper::kKeySavedAnswers, "");
+    }
+    /// The texts of the toasts shown or waiting.
+    static std::vector<std::string> toasts()
+    {
+        std::vector<std::string> texts;
+        for (engine::Node* child : AppManager::getInstance()->getChildren())
+            if (auto* toast = dynamic_cast<Toast*>(child)) texts.push_back(toast->getText());
+        for (Toast* waiting : Toast::mListWait4Show) texts.push_back(waiting->getText());
+        return texts;
+    }
+    /// Every key and value of the saved store, read through a second connection.
+    static std::vector<std::pair<std::string, std::string>> storeRows()
+    {
+        std::vector<std::pair<std::string, std::string>> rows;
+        sqlite3* db = openStore();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM data", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                  reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+    /// From now on every write of a key LIKE `pattern` fails, as a store whose disk refuses a write; healWrites()
+    /// ends it. The game's store sees the rule at its next statement.
+    static void failWrites(const std::string& pattern)
+    {
+        const std::string when = " WHEN %s.key LIKE '" + pattern + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        std::string sql;
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            std::string rule = "CREATE TRIGGER refuse_" + std::string(event) + " BEFORE " + event + " ON data" + when;
+            rule.replace(rule.find("%s"), 2, std::string(event) == "DELETE" ? "OLD" : "NEW");
+            sql += rule;
+        }
+        execOnStore(sql);
+    }
+    static void healWrites()
+    {
+        execOnStore("DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE; DROP TRIGGER refuse_DELETE;");
+    }
     std::string ledgerText() const
     {
         std::ifstream in(ledgerPath());
@@ -37,6 +105,8 @@ protected:
 
 TEST_F(ShopPurchaseTest, PaidAnswerForPackThreeAddsFiveThousandOnceAndShowsItWhenTheEffectEnds)
 {
+    // The store keeps the delivered answer, so it can deliver the same purchase again.
+    scriptSet("BillingHelper.keepDelivered", "true");
     launchToShop();
     // A stale copy of either key from the store's backup could credit a pack twice.
     EXPECT_TRUE(engine::UserDefault::getInstance()->isProtectedKey(ShopPurchase::kKeyPendingPack));
@@ -59,10 +129,14 @@ TEST_F(ShopPurchaseTest, PaidAnswerForPackThreeAddsFiveThousandOnceAndShowsItWhe
     EXPECT_EQ(shop()->getCoinsLabel()->getString(), "5000");
     EXPECT_TRUE(labelsOnLayer("+ 5000").empty());
 
-    // A second paid answer with no purchase awaiting it adds nothing.
+    // A second delivery of the same purchase adds nothing, and neither does a paid answer naming no pack with none
+    // awaited.
+    scriptSet("BillingHelper.redeliver.thread", "caller");
+    EXPECT_EQ(connectStore(), 1);
     answerFromJava(1, 1, "again", "again");
     step(2);
     EXPECT_EQ(coins(), 5000);
+    EXPECT_TRUE(labelsOnLayer("+ 5000").empty());
     EXPECT_EQ(readBack(), (Saved{5000, 0}));
 }
 
@@ -142,21 +216,24 @@ TEST_F(ShopPurchaseTest, AnAnswerAfterLeavingTheShopStillCredits)
     EXPECT_EQ(shop()->getCoinsLabel()->getString(), "5000");
 }
 
-TEST_F(ShopPurchaseTest, ASecondPurchaseWhileOneIsPendingIsRefused)
+TEST_F(ShopPurchaseTest, APurchaseWhileOneIsPendingIsTakenAndEachAnswerCreditsItsOwnPack)
 {
     scriptSet("BillingHelper.purchaseWithConsume.thread", "held");
     launchToShop();
-    engine::LogCapture log;
     shop()->buyMoney(1);
     shop()->buyMoney(3);
     shop()->buyMoney(2);
     EXPECT_EQ(calls("BillingHelper.purchaseWithConsume"),
-              (std::vector<std::string>{"BillingHelper.purchaseWithConsume(\"com.vornix.drovak.package1\")"}));
-    EXPECT_EQ(log.count("refused"), 2);
-    EXPECT_EQ(releaseHeldOnJavaThread(), 1);
+              (std::vector<std::string>{"BillingHelper.purchaseWithConsume(\"com.vornix.drovak.package1\")",
+                                        "BillingHelper.purchaseWithConsume(\"com.vornix.drovak.package3\")",
+                                        "BillingHelper.purchaseWithConsume(\"com.vornix.drovak.package2\")"}));
+    EXPECT_EQ(pending(), 2) << "the last purchase replaces the pending pack";
+    EXPECT_EQ(readBack(), (Saved{0, 2}));
+    EXPECT_EQ(releaseHeldOnJavaThread(), 3);
     settle();
-    EXPECT_EQ(coins(), 800) << "pack 1's answer credits pack 1";
-    EXPECT_EQ(readBack(), (Saved{800, 0}));
+    EXPECT_EQ(coins(), 800 + 5000 + 1800) << "each answer credits the pack it names";
+    EXPECT_EQ(pending(), 0) << "pack 2's answer cleared it";
+    EXPECT_EQ(readBack(), (Saved{7600, 0}));
 }
 
 TEST_F(ShopPurchaseTest, WithoutTheJavaMethodNoAnswerWillComeAndTheShopStaysOpenForPurchases)
@@ -222,16 +299,18 @@ TEST_F(ShopPurchaseTest, APackPendingFromAnEarlierLaunchIsCreditedByTheAnswerOfT
     relaunch();
     EXPECT_EQ(pending(), 2);
     openShop();
+    // The earlier purchase does not hold this one up: pack 1 is bought and answered at once.
     shop()->buyMoney(1);
-    EXPECT_TRUE(calls("BillingHelper.purchaseWithConsume").empty()) << "still locked by the earlier purchase";
-    scriptSet("BillingHelper.redeliver.thread", "caller");
-    EXPECT_EQ(connectStore(),
-              1);
+    EXPECT_EQ(calls("BillingHelper.purchaseWithConsume").size(), 1u);
     step(1);
-    EXPECT_EQ(coins(), 1800);
+    EXPECT_EQ(coins(), 800);
     EXPECT_EQ(pending(), 0);
+    scriptSet("BillingHelper.redeliver.thread", "caller");
+    EXPECT_EQ(connectStore(), 1);
+    step(1);
+    EXPECT_EQ(coins(), 2600) << "the late answer credits the pack it was bought for";
     EXPECT_EQ(labelsOnLayer("+ 1800").size(), 1u) << "the open shop shows the credit";
-    EXPECT_EQ(readBack(), (Saved{1800, 0}));
+    EXPECT_EQ(readBack(), (Saved{2600, 0}));
 }
 
 TEST_F(ShopPurchaseTest, OnlyPacksOneToThreeAreBoughtOrAwaited)
@@ -249,5 +328,155 @@ TEST_F(ShopPurchaseTest, OnlyPacksOneToThreeAreBoughtOrAwaited)
     EXPECT_TRUE(ShopPurchase::getInstance()->start(1)) << "and a real pack is taken";
     EXPECT_EQ(calls("BillingHelper.purchaseWithConsume").size(), 1u);
 }
+
+struct AnswerStep {
+    const char* what;
+    int buy; // the pack bought first (its answer never comes), 0 for none
+    const char* first;
+    const char* second;
+    int result;
+    int coins;   // the balance after the answer
+    int pending; // the pending pack after it
+};
+
+// One launch's answers in turn, each read against what the ones before left. "order-N" stands for a first text of a
+// Java side that carries something other than the product id.
+TEST_F(ShopPurchaseTest, AnAnswerIsForThePackItNamesOrElseThePendingOneAndEachTokenCreditsOnce)
+{
+    const AnswerStep steps[] = {
+        {"a paid answer naming no pack credits the pending pack", 2, "order-7", "token-a", 1, 1800, 0},
+        {"the same token again credits nothing", 0, "order-7", "token-a", 1, 1800, 0},
+        {"a new token naming no pack, none pending: nothing", 0, "order-8", "token-b", 1, 1800, 0},
+        {"a repeated token does not take a new pending purchase", 3, "order-7", "token-a", 1, 1800, 3},
+        {"a paid answer without a token credits the pending pack", 0, "", "", 1, 6800, 0},
+        {"again without a token and none pending: nothing", 0, "", "", 1, 6800, 0},
+        {"without a token for a pack not pending: nothing, the pending pack stays", 1, "com.vornix.drovak.package3", "",
+         1, 6800, 1},
+        {"a cancelled answer for another pack leaves the pending pack", 0, "com.vornix.drovak.package2", "token-c", 2,
+         6800, 1},
+        {"a cancelled answer for the pending pack clears it", 0, "com.vornix.drovak.package1", "token-d", 2, 6800, 0},
+        {"a paid answer for a pack not pending credits that pack", 0, "com.vornix.drovak.package2", "token-e", 1, 8600,
+         0},
+        {"a paid answer of a type the shop does not buy clears the pending pack, credits nothing", 3,
+         "com.vornix.drovak.package3", "token-f", -1, 8600, 0},
+        {"a repeat of an answer credited in the same pack's earlier purchase: nothing", 2,
+         "com.vornix.drovak.package2", "token-e", 1, 8600, 2},
+    };
+    scriptSet("BillingHelper.purchaseWithConsume.thread", "none");
+    launchToShop();
+    engine::LogCapture log;
+    for (const AnswerStep& c : steps) {
+        SCOPED_TRACE(c.what);
+        if (c.buy != 0) {
+            ASSERT_TRUE(ShopPurchase::getInstance()->start(c.buy));
+        }
+        // -1: a paid answer of type 0, which reaches onResult.
+        answerFromJava(c.result < 0 ? 0 : 1, c.result < 0 ? 1 : c.result, c.first, c.second);
+        step(1);
+        EXPECT_EQ(coins(), c.coins);
+        EXPECT_EQ(pending(), c.pending);
+        EXPECT_EQ(readBack(), (Saved{c.coins, c.pending}));
+        EXPECT_EQ(savedAnswers(), "") << "every answer is forgotten once handled";
+    }
+    EXPECT_FALSE(log.contains("token-")) << "tokens are receipts: never logged";
+    // The store keeps a digest of each credited token and never the token.
+    int digests = 0;
+    for (const auto& row : storeRows()) {
+        EXPECT_EQ(row.first.find("token-"), std::string::npos) << row.first;
+        EXPECT_EQ(row.second.find("token-"), std::string::npos) << row.first;
+        digests += row.first.rfind(ShopPurchase::kKeyCreditedPrefix, 0) == 0;
+    }
+    EXPECT_EQ(digests, 2) << "token-a and token-e";
+}
+
+struct ThrowCase {
+    const char* what;
+    int earlier;        // a pack pending before, its answer never coming; 0 for none
+    const char* when;   // the Java call throws before it answers, or after
+    int credited;
+};
+
+void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.what; }
+
+class ShopThrowTest : public ShopPurchaseTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+// A Java call that fails starts no purchase: the player is told, nothing is left awaited, and an answer that still
+// comes is credited by the product it names.
+TEST_P(ShopThrowTest, AFailedJavaCallIsNoPurchaseAndThePlayerIsTold)
+{
+    const ThrowCase c = GetParam();
+    const std::string call = c.earlier != 0 ? "2" : "1";
+    scriptSet("BillingHelper.purchaseWithConsume.1.thread", c.earlier != 0 ? "none" : "caller");
+    scriptSet("BillingHelper.purchaseWithConsume." + call + ".throw", c.when);
+    launchToShop();
+    if (c.earlier != 0) shop()->buyMoney(c.earlier);
+    shop()->buyMoney(3);
+    EXPECT_EQ(calls("BillingHelper.purchaseWithConsume").size(), c.earlier != 0 ? 2u : 1u);
+    EXPECT_EQ(pending(), c.earlier) << "nothing is left awaited for the failed call";
+    EXPECT_EQ(readBack(), (Saved{0, c.earlier}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{kNotStarted}));
+    step(1);
+    EXPECT_EQ(coins(), c.credited);
+    EXPECT_EQ(pending(), c.earlier);
+    EXPECT_EQ(readBack(), (Saved{c.credited, c.earlier}));
+
+    // The next purchase goes as usual.
+    scriptSet("BillingHelper.purchaseWithConsume.thread", "caller");
+    shop()->buyMoney(1);
+    step(1);
+    EXPECT_EQ(coins(), c.credited + 800);
+    EXPECT_EQ(toasts().size(), 1u) << "only the failed call was told";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, ShopThrowTest,
+    ::testing::Values(ThrowCase{"thrown before the store answered", 0, "before", 0},
+                      ThrowCase{"thrown after the store answered paid", 0, "after", 5000},
+                      ThrowCase{"thrown before answering, with pack 2 awaited", 2, "before", 0}));
+
+struct FailingWrite {
+    const char* what;
+    const char* keys; // LIKE pattern of the keys whose writes fail
+};
+
+void PrintTo(const FailingWrite& c, std::ostream* os) { *os << c.what; }
+
+class ShopFailedWriteTest : public ShopPurchaseTest, public ::testing::WithParamInterface<FailingWrite> {};
+
+// The credit, the token's digest, the end of the pending pack and the forgetting of the saved answer are one store
+// transaction: when any of its writes fails, nothing of it is saved, memory stays as the store has it, and the
+// saved answer is handled again at the next start, once.
+TEST_P(ShopFailedWriteTest, APaidAnswerWhoseStoreWriteFailsOnceIsCreditedAtTheNextStart)
+{
+    const FailingWrite c = GetParam();
+    launchToShop();
+    shop()->buyMoney(3); // answered paid from inside the call; handled on the next frame
+    ASSERT_NE(savedAnswers(), "");
+    failWrites(c.keys);
+    step(1);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(pending(), 3);
+    EXPECT_TRUE(labelsOnLayer("+ 5000").empty());
+    EXPECT_NE(savedAnswers(), "") << "kept for the next start";
+    EXPECT_EQ(readBack(), (Saved{0, 3}));
+    healWrites();
+
+    relaunch();
+    settle();
+    EXPECT_EQ(coins(), 5000);
+    EXPECT_EQ(pending(), 0);
+    EXPECT_EQ(savedAnswers(), "");
+    relaunch();
+    settle();
+    EXPECT_EQ(coins(), 5000) << "credited once";
+    EXPECT_EQ(readBack(), (Saved{5000, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ShopFailedWriteTest,
+                         ::testing::Values(FailingWrite{"the balance", "key_save_coin"},
+                                           FailingWrite{"the token's digest", "key_save_iap_credited_%"},
+                                           FailingWrite{"the end of the pending pack", ShopPurchase::kKeyPendingPack},
+                                           FailingWrite{"the forgetting of the saved answer",
+                                                        IAHelper::kKeySavedAnswers}));
 
 } // namespace

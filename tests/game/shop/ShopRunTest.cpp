@@ -18,6 +18,7 @@
 #include "frame/AppDelegate.h"
 #include "frame/AppManager.h"
 #include "frame/BaseLayer.h"
+#include "frame/Toast.h"
 #include "screens/GiftCoinDialog.h"
 #include "screens/MenuScreen.h"
 #include "screens/ShopPurchase.h"
@@ -38,7 +39,10 @@ void forgetPurchaseState()
 {
     IAHelper::mDelegate = nullptr;
     ShopPurchase::getInstance()->resetForTests();
+    IAHelper::dropHeldAnswersForTests();
     GiftCoinDialog::mInstance = nullptr;
+    Toast::mIsShowing = false;
+    Toast::mListWait4Show.clear();
     engine::JniHelper::callStaticVoidMethod(kBilling, "resetCounts", "()V");
 }
 

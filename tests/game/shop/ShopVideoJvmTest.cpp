@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ShopRunTest.h"
+#include "engine/base/LogCapture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
@@ -124,13 +125,23 @@ TEST_F(ShopVideoTest, OnlyAVideoWatchedToTheEndPays)
     EXPECT_TRUE(labelsOnLayer("+ 150").empty());
 }
 
-TEST_F(ShopVideoTest, AfterFiveVideosTheFreePackIsDisabledOnceItsCellIsBuiltAgain)
+TEST_F(ShopVideoTest, TheFifthVideoDisablesTheFreePackAtOnceAndAWatchedAnswerBeyondItPaysNothing)
 {
     launchToShop();
-    for (int i = 0; i < 5; ++i) watchOnce();
+    for (int i = 0; i < 4; ++i) watchOnce();
+    EXPECT_TRUE(buttonOfCell(cellAt(0))->isEnabled());
+    // Two videos asked for before either answer: the launch's last free-coin video pays, the other does not.
+    scriptSet("AdsHelper.showGift.thread", "held");
+    watchOnce();
+    watchOnce();
+    EXPECT_EQ(calls("AdsHelper.showGift").size(), 6u);
+    engine::LogCapture log;
+    EXPECT_EQ(releaseHeldOnJavaThread(), 2);
+    settle();
     EXPECT_EQ(coins(), 750);
-    EXPECT_EQ(AppManager::getInstance()->getTimesFreeCoin(), 0);
-    EXPECT_TRUE(buttonOfCell(cellAt(0))->isEnabled()) << "the shown cell is not refreshed";
+    EXPECT_EQ(AppManager::getInstance()->getTimesFreeCoin(), 0) << "never below 0";
+    EXPECT_TRUE(log.contains("pays nothing"));
+    EXPECT_FALSE(buttonOfCell(cellAt(0))->isEnabled()) << "the cell in view, at once";
 
     shop()->back();
     step(2);

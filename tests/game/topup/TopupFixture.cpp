@@ -15,57 +15,6 @@
 
 engine::GLViewEGL* TopupTest::gl_ = nullptr;
 
-bool PaymentServer::start()
-{
-    return server_.start([this](const testenv::TestHttpServer::Request& request) {
-        testenv::TestHttpServer::Reply reply;
-        const std::string route = request.path.substr(request.path.rfind('/') + 1);
-        std::lock_guard<std::mutex> lock(mutex_);
-        log_.emplace_back(request.target, clock ? clock->load() : 0);
-        auto it = bodies_.find(route);
-        if (it == bodies_.end() || it->second.empty()) {
-            reply.status = 404;
-            return reply;
-        }
-        size_t& n = served_[route];
-        std::string body = it->second[std::min(n, it->second.size() - 1)];
-        ++n;
-        const std::string id = testenv::TestHttpServer::queryValue(request.query, "tranid");
-        for (size_t at = body.find("{id}"); at != std::string::npos; at = body.find("{id}"))
-            body.replace(at, 4, id);
-        reply.closeWithoutAnswer = body == kCutOff;
-        reply.body = body;
-        return reply;
-    });
-}
-
-void PaymentServer::answer(const std::string& route, std::vector<std::string> bodies)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    bodies_[route] = std::move(bodies);
-    served_[route] = 0;
-}
-
-std::vector<testenv::TestHttpServer::Request> PaymentServer::requests(const std::string& route) const
-{
-    std::vector<testenv::TestHttpServer::Request> out;
-    for (const auto& r : server_.requests()) {
-        if (route.empty() || r.path.substr(r.path.rfind('/') + 1) == route) out.push_back(r);
-    }
-    return out;
-}
-
-std::vector<int64_t> PaymentServer::times(const std::string& route) const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<int64_t> out;
-    for (const auto& entry : log_) {
-        const std::string path = entry.first.substr(0, entry.first.find('?'));
-        if (path.substr(path.rfind('/') + 1) == route) out.push_back(entry.second);
-    }
-    return out;
-}
-
 void TopupTest::SetUpTestSuite()
 {
     // Notices are labels: their glyph atlases need a current GL context, one for the process.
@@ -116,7 +65,9 @@ void TopupTest::settle()
     // A request sent in this frame is answered on the main thread a few frames later.
     for (int quiet = 0; quiet < 3 && std::chrono::steady_clock::now() < until;) {
         step(1);
-        if (client()->isRequestUnderWay() || engine::HttpClient::getInstance()->activeCount() > 0) {
+        // A request the server holds is quiet: the client's "under way" may be that one.
+        const size_t held = static_cast<size_t>(server_.heldCount());
+        if ((held == 0 && client()->isRequestUnderWay()) || engine::HttpClient::getInstance()->activeCount() > held) {
             quiet = 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         } else {
@@ -125,12 +76,13 @@ void TopupTest::settle()
     }
 }
 
-std::string TopupTest::noticeShown() const
+namespace {
+
+/// The longest label of a dialog: a notice's message.
+std::string messageOf(BaseDialog* dialog)
 {
-    if (app_->getDialogs().empty()) return "";
-    BaseDialog* top = app_->getDialogs().back();
     std::string longest;
-    for (engine::Node* child : top->getChildren()) {
+    for (engine::Node* child : dialog->getChildren()) {
         if (auto* label = dynamic_cast<engine::Label*>(child)) {
             if (label->getString().size() > longest.size()) longest = label->getString();
         }
@@ -138,4 +90,27 @@ std::string TopupTest::noticeShown() const
     return longest;
 }
 
+} // namespace
+
+std::string TopupTest::noticeShown() const
+{
+    return app_->getDialogs().empty() ? "" : messageOf(app_->getDialogs().back());
+}
+
+bool TopupTest::isNoticeOnScreen(const std::string& message) const
+{
+    for (BaseDialog* dialog : app_->getDialogs()) {
+        if (messageOf(dialog) == message) return true;
+    }
+    return false;
+}
+
 int TopupTest::dialogCount() const { return static_cast<int>(app_->getDialogs().size()); }
+
+void TopupTest::dismissAll()
+{
+    while (dialogCount() > 0) {
+        app_->getDialogs().back()->dismiss();
+        step(1);
+    }
+}

@@ -1,3 +1,8 @@
+#include <sqlite3.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "TopupFixture.h"
@@ -138,10 +143,7 @@ TEST_F(TopupTest, StatusAnswersSettleOnlyTheirOwnTransaction)
         IAVN::resetForTests();
         store()->setStringForKey("listbuyvn", "");
         store()->setStringForKey("listbuySucHTTP", "");
-        while (dialogCount() > 0) {
-            app_->getDialogs().back()->dismiss();
-            step(1);
-        }
+        dismissAll();
         const std::string id = "dev1" + std::to_string(now_.load() - c.age);
         store()->setStringForKey("listbuyvn", id + ",u1," + std::to_string(now_.load() - c.age) + ";keep,u1,5");
         server_.answer("checksession", {c.body});
@@ -178,24 +180,204 @@ TEST_F(TopupTest, ACreditIsFiledUnderTheBuyerAndMatchedOnWholeFields)
         << "added once per id; ids holding a separator are refused";
 }
 
-TEST_F(TopupTest, NothingIsSentOffLoopbackWithoutHttpsNorOnARefusedConnection)
+TEST_F(TopupTest, WithNoUsableServerCardAndSmsAreRefusedAtOnceAndNothingIsSaved)
 {
     server_.answer("paycard", {R"({"status":1})"});
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":"NAP B","headnumber":8200}]})"});
+    const std::string bases[] = {
+        "", // the build's default setting
+        // The same server under another name than 127.0.0.1: plain http there would cross a network in the clear.
+        "http://localhost:" + std::to_string(server_.port()),
+        "ftp://127.0.0.1:" + std::to_string(server_.port()),
+        "https://",
+    };
     client()->init("u1", &delegate_);
-    // The same server under another name than 127.0.0.1: plain http there would cross a network in the clear.
-    IAVN::setServerBase("http://localhost:" + std::to_string(server_.port()));
-    client()->sendCard("s", "c", "p");
-    settle();
+    for (const std::string& base : bases) {
+        SCOPED_TRACE(base);
+        IAVN::setServerBase(base);
+        for (const bool card : {true, false}) {
+            SCOPED_TRACE(card ? "card" : "SMS");
+            if (card) {
+                client()->sendCard("s", "c", "p");
+            } else {
+                client()->sendSms(0);
+            }
+            settle();
+            EXPECT_EQ(noticeShown(), kFailed);
+            EXPECT_EQ(dialogCount(), 1) << "no busy indicator left behind";
+            EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+            EXPECT_FALSE(client()->isSmsUnderWay());
+            EXPECT_FALSE(client()->isCheckBuy()) << "nothing to poll";
+            dismissAll();
+            now_ += 5;
+        }
+    }
     EXPECT_TRUE(server_.requests().empty());
-    EXPECT_NE(store()->getStringForKey("listbuyvn").find(client()->getTranId()), std::string::npos)
-        << "the card stays pending: nothing was refused";
+}
 
+TEST_F(TopupTest, ARequestThatFailsShowsNothingAndHidesTheBusyIndicator)
+{
+    client()->init("u1", &delegate_);
     IAVN::setServerBase("http://127.0.0.1:" + std::to_string(testenv::TestHttpServer::unusedPort()));
-    now_ += 5;
     client()->sendCard("s", "c", "p");
     settle();
     EXPECT_EQ(noticeShown(), "") << "a failed request shows nothing";
     EXPECT_EQ(Progress::mInstance, nullptr) << "and hides the busy indicator";
+    EXPECT_NE(store()->getStringForKey("listbuyvn").find(client()->getTranId()), std::string::npos)
+        << "the card may have reached the server: it stays pending and is polled";
+}
+
+// The server gives a session it has not registered yet as refused, not as pending: a poll that overtakes the
+// card's own request would drop an accepted card.
+TEST_F(TopupTest, ACardIsNotPolledBeforeItsOwnRequestHasEnded)
+{
+    std::atomic<bool> paycardAnswered{false};
+    server_.hold("paycard");
+    server_.answerWith("paycard", [&](const PaymentServer::Request&) {
+        paycardAnswered = true;
+        return std::string(R"({"status":1})");
+    });
+    server_.answerWith("checksession", [&](const PaymentServer::Request&) {
+        return std::string(paycardAnswered ? R"({"status":1,"amount":100,"sessionid":"{id}"})"
+                                           : R"({"status":0,"sessionid":"{id}"})");
+    });
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":100})"});
+    client()->init("u1", &delegate_);
+    client()->sendCard("serial", "code", "VT");
+    const std::string card = client()->getTranId();
+    for (int second = 0; second < 40; ++second) tick(1000);
+    EXPECT_EQ(server_.heldCount(), 1) << "the card's request is still with the server";
+    EXPECT_TRUE(server_.requests("checksession").empty());
+    EXPECT_EQ(store()->getStringForKey("listbuyvn").find(card + ","), 0u) << "still pending";
+    EXPECT_FALSE(isNoticeOnScreen(kTopupFailed));
+
+    server_.release("paycard");
+    settle();
+    EXPECT_EQ(noticeShown(), kProcessing);
+    for (int second = 0; second < 30; ++second) tick(1000);
+    EXPECT_FALSE(isNoticeOnScreen(kTopupFailed));
+    ASSERT_EQ(delegate_.heard.size(), 1u);
+    EXPECT_EQ(delegate_.heard[0].status, 1);
+    EXPECT_EQ(delegate_.heard[0].tranId, card);
+    EXPECT_EQ(delegate_.heard[0].amount, 100);
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+
+    // A card whose request failed is polled again: the server may have had it.
+    server_.answer("checksession", {R"({"status":-1,"sessionid":"{id}"})"});
+    IAVN::setServerBase("http://127.0.0.1:" + std::to_string(testenv::TestHttpServer::unusedPort()));
+    client()->sendCard("serial", "code", "VT");
+    const std::string failed = client()->getTranId();
+    settle();
+    IAVN::setServerBase(server_.baseUrl());
+    const size_t before = server_.requests("checksession").size();
+    tick(1000);
+    ASSERT_EQ(server_.requests("checksession").size(), before + 1);
+    EXPECT_EQ(testenv::TestHttpServer::queryValue(server_.requests("checksession").back().query, "tranid"), failed);
+}
+
+// A poll that falls due while the previous one is unanswered is skipped, and the time mark still moves.
+TEST_F(TopupTest, APollDueWhileThePreviousIsUnansweredIsSkipped)
+{
+    store()->setStringForKey("listbuyvn", "tx5,u1," + std::to_string(now_.load()));
+    server_.answer("checksession", {R"({"status":-1,"sessionid":"{id}"})"});
+    server_.hold("checksession");
+    client()->init("u1", &delegate_);
+    // Polled at 10 s; due again at 20 s while unanswered: skipped, the next one due at 30 s.
+    for (int second = 0; second < 25; ++second) tick(1000);
+    EXPECT_EQ(server_.requests("checksession").size(), 1u);
+    server_.release("checksession");
+    settle();
+    for (int second = 0; second < 4; ++second) tick(1000);
+    EXPECT_EQ(server_.requests("checksession").size(), 1u) << "the skipped poll moved the time mark";
+    tick(1000);
+    EXPECT_EQ(server_.requests("checksession").size(), 2u);
+    EXPECT_EQ(client()->getCountCheckBuy(), 2) << "only the polls sent count";
+}
+
+namespace {
+
+/// Writes of `key` to the saved store fail until this ends: a trigger put on the store's file through a second
+/// connection, as a full disk or an I/O error would make SQLite refuse the write.
+class StoreWriteFails {
+public:
+    explicit StoreWriteFails(const std::string& key)
+    {
+        EXPECT_EQ(sqlite3_open(store()->getFilePath().c_str(), &db_), SQLITE_OK);
+        const std::string when = " ON data WHEN NEW.key = '" + key + "' BEGIN SELECT RAISE(ABORT, 'write refused'); END;";
+        exec("CREATE TRIGGER refuse_insert BEFORE INSERT" + when);
+        exec("CREATE TRIGGER refuse_update BEFORE UPDATE" + when);
+    }
+    ~StoreWriteFails()
+    {
+        exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+        sqlite3_close(db_);
+    }
+
+private:
+    void exec(const std::string& sql)
+    {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    }
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(TopupTest, ACreditWhoseSaveFailsStaysPendingAndIsReportedOnceSaved)
+{
+    const std::string id = "dev1" + std::to_string(now_.load());
+    store()->setStringForKey("listbuyvn", id + ",u1," + std::to_string(now_.load()));
+    server_.answer("checksession", {R"({"status":1,"amount":50,"sessionid":"{id}"})"});
+    // The exchange is made by the first report of a transaction; a later one is answered as already done.
+    std::set<std::string> exchanged;
+    std::mutex exchangedMutex;
+    server_.answerWith("getexchagne", [&](const PaymentServer::Request& request) {
+        std::lock_guard<std::mutex> lock(exchangedMutex);
+        const bool first = exchanged.insert(testenv::TestHttpServer::queryValue(request.query, "tranid")).second;
+        const std::string amount = testenv::TestHttpServer::queryValue(request.query, "amount");
+        return first ? R"({"status":1,"tranid":"{id}","amount":)" + amount + "}"
+                     : std::string(R"({"status":0,"tranid":"{id}","message":"already exchanged"})");
+    });
+    client()->init("u1", &delegate_);
+    {
+        StoreWriteFails refused("listbuySucHTTP");
+        client()->checkStatus();
+        settle();
+        tick(1);
+    }
+    EXPECT_EQ(store()->getStringForKey("listbuyvn").find(id + ","), 0u) << "still pending, as the store has it";
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+    EXPECT_EQ(client()->getStateSendSuc(), 0) << "nothing to report";
+    EXPECT_TRUE(server_.requests("getexchagne").empty());
+    EXPECT_TRUE(client()->isCheckBuy());
+    EXPECT_EQ(client()->getTranId(), id);
+
+    for (int second = 0; second < 30; ++second) tick(1000);
+    ASSERT_EQ(delegate_.heard.size(), 1u);
+    EXPECT_EQ(delegate_.heard[0].status, 1);
+    EXPECT_EQ(delegate_.heard[0].tranId, id);
+    EXPECT_EQ(delegate_.heard[0].amount, 50);
+    EXPECT_EQ(server_.requests("checksession").size(), 2u) << "polled again at its next turn";
+    EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+
+    // A report filed on its own follows the same rule.
+    {
+        StoreWriteFails refused("listbuySucHTTP");
+        client()->addIdSuccessHTTP("tx2", "u1", 20);
+    }
+    EXPECT_EQ(client()->getStateSendSuc(), 0);
+    EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+    client()->addIdSuccessHTTP("tx2", "u1", 20);
+    EXPECT_EQ(client()->getStateSendSuc(), 1);
+    EXPECT_EQ(client()->getTranIdSuc(), "tx2");
+    tick(1);
+    ASSERT_EQ(delegate_.heard.size(), 2u);
+    EXPECT_EQ(delegate_.heard[1].tranId, "tx2");
+    EXPECT_EQ(delegate_.heard[1].amount, 20);
 }
 
 TEST_F(TopupTest, RefusedCardAndSmsNotSentLeaveNothingPending)
@@ -221,41 +403,88 @@ TEST_F(TopupTest, RefusedCardAndSmsNotSentLeaveNothingPending)
     EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
 }
 
+// A syntax list that fails or gives fewer than two syntaxes ends the one-SMS guard at once: each next sendSms
+// asks again. An SMS whose result never comes holds it for its bound only.
 TEST_F(TopupTest, SyntaxListsAndTheSmsBound)
 {
     struct Case {
         const char* list;
         bool sent;
+        bool notice;
     };
     const Case cases[] = {
-        {R"({"list":[]})", false},
-        {R"({"list":[{"syntax":"NAP A","headnumber":8700}]})", false},
-        {R"({"list":null})", false},
-        {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":null,"headnumber":8200}]})", true},
+        {R"({"list":[]})", false, true},
+        {R"({"list":[{"syntax":"NAP A","headnumber":8700}]})", false, true},
+        {R"({"list":null})", false, true},
+        {"<html>proxy error</html>", false, true},
+        {kCutOff.c_str(), false, false}, // a failed request shows nothing
+        {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":null,"headnumber":8200}]})", true, false},
     };
+    client()->init("u1", &delegate_);
+    size_t asked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        IAVN::resetForTests();
-        store()->setStringForKey("listbuyvn", "");
         server_.answer("getsyntax", {c.list});
-        client()->init("u1", &delegate_);
         client()->sendSms(0);
         settle();
+        EXPECT_EQ(server_.requests("getsyntax").size(), ++asked);
         EXPECT_EQ(client()->isSmsUnderWay(), c.sent);
-        if (!c.sent) {
-            EXPECT_EQ(noticeShown(), kFailed);
-        }
-        while (dialogCount() > 0) {
-            app_->getDialogs().back()->dismiss();
-            step(1);
-        }
+        EXPECT_EQ(store()->getStringForKey("listbuyvn") != "", c.sent);
+        EXPECT_EQ(noticeShown(), c.notice ? kFailed : "");
+        EXPECT_EQ(Progress::mInstance, nullptr);
+        dismissAll();
     }
     // The result never comes: after the bound the client takes SMS again, the top-up still pending.
     ASSERT_TRUE(client()->isSmsUnderWay());
-    now_ += IAVN::kSmsResultTimeoutMillis + 1;
+    const std::string first = client()->getTranId();
+    now_ += IAVN::kSmsResultTimeoutMillis;
+    client()->update(0.f);
+    EXPECT_TRUE(client()->isSmsUnderWay()) << "not at the bound itself";
+    now_ += 1;
     client()->update(0.f);
     EXPECT_FALSE(client()->isSmsUnderWay());
-    EXPECT_NE(store()->getStringForKey("listbuyvn"), "");
+    client()->sendSms(1);
+    EXPECT_TRUE(client()->isSmsUnderWay()) << "the next SMS is taken, from the list already read";
+    EXPECT_EQ(server_.requests("getsyntax").size(), asked);
+    EXPECT_EQ(dialogCount(), 0);
+    const std::string list = store()->getStringForKey("listbuyvn");
+    EXPECT_EQ(list.find(client()->getTranId() + ","), 0u);
+    EXPECT_NE(list.find(";" + first + ","), std::string::npos);
+}
+
+// A syntax the client cannot send, once the list has come, ends the one-SMS guard too: the next sendSms is taken.
+TEST_F(TopupTest, AnSmsThatCannotBeSentLeavesTheClientFree)
+{
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":0},{"syntax":"NAP B","headnumber":8200}]})"});
+    struct Case {
+        const char* what;
+        int index;
+        const char* deviceId;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"a short number of 0", 0, "dev1", true},
+        {"an index past the list", 2, "dev1", false},
+        {"a negative index", -1, "dev1", false},
+        {"a device id that holds a separator", 1, "dev,1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IAVN::resetForTests();
+        store()->setStringForKey("listbuyvn", "");
+        client()->init("u1", &delegate_);
+        AppManager::mDeviceId = c.deviceId;
+        client()->sendSms(c.index); // the list is fetched first
+        settle();
+        EXPECT_FALSE(client()->isSmsUnderWay());
+        EXPECT_EQ(noticeShown(), c.notice ? kFailed : "");
+        EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+        dismissAll();
+        AppManager::mDeviceId = "dev1";
+        client()->sendSms(1);
+        EXPECT_TRUE(client()->isSmsUnderWay());
+        EXPECT_EQ(store()->getStringForKey("listbuyvn").find(client()->getTranId() + ",u1,"), 0u);
+    }
 }
 
 TEST_F(TopupTest, RegistrationTimesOutAfter20000MillisAndCallsBackOnce)
@@ -270,10 +499,12 @@ TEST_F(TopupTest, RegistrationTimesOutAfter20000MillisAndCallsBackOnce)
     client()->update(0.f);
     settle();
     EXPECT_TRUE(calls.empty()) << "not at 20000 ms";
+    EXPECT_NE(Progress::mInstance, nullptr) << "busy while the registration is awaited";
     now_ += 1;
     client()->update(0.f);
     settle();
     EXPECT_EQ(calls, std::vector<std::string>{"1900 0000"});
+    EXPECT_EQ(Progress::mInstance, nullptr);
 
     server_.answer("checksession", {R"({"status":1,"amount":1,"phonenumber":"0912","sessionid":"{id}"})"});
     tick(10000);

@@ -6,7 +6,9 @@
 //
 // Steps: launch (the game up to its menu), shop (the menu's shop button), buy:N (the shop's buy button of pack N),
 // frames:N, await (frames until no pack awaits an answer, at most 5 s), kill (SIGKILL of this process, as a phone
-// ends an app), print (the saved balance and pending pack: "coins=<n> pending=<n>", read from the store).
+// ends an app), print (the saved balance and pending pack: "coins=<n> pending=<n>", read from the store), release
+// (the desktop Java side's held answers are delivered from a Java thread), connect (the desktop store connects again
+// and delivers what its ledger holds).
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/GLViewEGL.h"
 #include "engine/platform/JavaVMHost.h"
+#include "engine/platform/JniHelper.h"
 #include "frame/AppDelegate.h"
 #include "frame/AppManager.h"
 #include "screens/MenuScreen.h"
@@ -33,6 +36,8 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+constexpr const char* kBilling = "com/android/vending/billing/helper/BillingHelper";
+constexpr const char* kScript = "com/games/desktop/Script";
 
 void frames(int n)
 {
@@ -113,6 +118,11 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             frames(1);
+        } else if (step == "release") {
+            if (!engine::JniHelper::callStaticIntMethod(kScript, "releaseHeldOnJavaThread", "()I").ok())
+                return fail("release");
+        } else if (step == "connect") {
+            if (!engine::JniHelper::callStaticIntMethod(kBilling, "connect", "()I").ok()) return fail("connect");
         } else if (step == "kill") {
             std::fflush(stdout);
             kill(getpid(), SIGKILL);

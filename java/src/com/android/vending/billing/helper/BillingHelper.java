@@ -13,6 +13,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.UUID;
 
 /**
  * Desktop stand-in of the phone's store billing helper. Every call is recorded; each purchase is answered through
@@ -23,14 +24,21 @@ import java.util.Map;
  * {@code BillingHelper.<method>.<n>.<field>}, then {@code BillingHelper.<method>.<field>}, with the fields
  * {@code status} (a number or a name: {@code paid}, {@code cancelled}, {@code failed}), {@code thread}
  * ({@code caller}, {@code java}, {@code held}, {@code none}; then {@code default.thread}), {@code delayMs}
- * (then {@code default.delayMs}) and {@code type} (the purchase type reported back).
+ * (then {@code default.delayMs}), {@code type} (the purchase type reported back) and {@code throw} ({@code before}:
+ * the call throws without answering, as a store whose service is gone; {@code after}: it answers as scripted and
+ * then throws).
+ *
+ * <p>An answer carries the product id as its first string and, as its second, a purchase token unique across
+ * launches, as a phone's store does; the game credits each token once.
  *
  * <p>The store's ledger: with {@code BillingHelper.ledger} naming a file, every answer that is due but not yet
  * delivered is kept there (written before the purchase call returns), and an answer leaves it once the game's
- * native has taken it. {@link #connect}, run when the game's library has been loaded (as a phone's helper connects
- * when its activity starts), delivers what the ledger still holds, so a purchase answered after the game was killed
- * reaches the next launch. Redelivered answers come from a Java thread ({@code BillingHelper.redeliver.thread},
- * {@code BillingHelper.redeliver.delayMs} change that). Thread safe.
+ * native has taken it (entries are matched by token). {@link #connect}, run when the game's library has been loaded
+ * (as a phone's helper connects when its activity starts), delivers what the ledger still holds, so a purchase
+ * answered after the game was killed reaches the next launch. Redelivered answers come from a Java thread
+ * ({@code BillingHelper.redeliver.thread}, {@code BillingHelper.redeliver.delayMs} change that). With
+ * {@code BillingHelper.keepDelivered=true} a delivered answer stays in the ledger, as when the game was killed after
+ * taking it but before the store heard so; it is then delivered again at every connection. Thread safe.
  */
 public final class BillingHelper {
     public static final int FAILED = 0;
@@ -48,7 +56,6 @@ public final class BillingHelper {
 
     private static final Map<String, Integer> callCounts = new HashMap<>();
     private static final Object ledgerLock = new Object();
-    private static long nextOrder = 1;
 
     private BillingHelper() {}
 
@@ -112,21 +119,27 @@ public final class BillingHelper {
         int type = intField(nth, call, "type", defaultType);
         String mode = Script.get(nth + ".thread", Script.get(call + ".thread", Script.get("default.thread", "java")));
         long delayMs = Math.max(0, intField(nth, call, "delayMs", Script.getInt("default.delayMs", (int) ANSWER_DELAY_MS)));
-        if ("none".equals(mode)) return;
-        Answer answer = newAnswer(type, status, productId);
-        synchronized (ledgerLock) {
-            List<Answer> ledger = readLedger();
-            ledger.add(answer);
-            writeLedger(ledger);
+        String failure = Script.get(nth + ".throw", Script.get(call + ".throw", ""));
+        if ("before".equals(failure)) throw new IllegalStateException("scripted failure of " + method);
+        if (!"none".equals(mode)) {
+            Answer answer = newAnswer(type, status, productId);
+            synchronized (ledgerLock) {
+                List<Answer> ledger = readLedger();
+                ledger.add(answer);
+                writeLedger(ledger);
+            }
+            Script.deliver(call, mode, delayMs, () -> deliver(answer));
         }
-        Script.deliver(call, mode, delayMs, () -> deliver(answer));
+        if ("after".equals(failure))
+            throw new IllegalStateException("scripted failure of " + method + " after its answer");
     }
 
     private static void deliver(Answer answer) {
         onPurchase(answer.type, answer.result, answer.first, answer.second);
+        if (Script.getBoolean(PREFIX + "keepDelivered", false)) return;
         synchronized (ledgerLock) {
             List<Answer> ledger = readLedger();
-            ledger.removeIf(a -> a.first.equals(answer.first));
+            ledger.removeIf(a -> a.second.equals(answer.second));
             writeLedger(ledger);
         }
     }
@@ -151,16 +164,10 @@ public final class BillingHelper {
         return Script.getInt(nth + "." + field, Script.getInt(call + "." + field, fallback));
     }
 
+    // The token is random, so it never repeats across launches the way a process id and a counter do.
     private static Answer newAnswer(int type, int result, String productId) {
-        long order;
-        synchronized (ledgerLock) {
-            order = nextOrder++;
-        }
-        String orderId = "desktop-" + ProcessHandle.current().pid() + "-" + order;
-        String product = productId == null ? "" : productId.replaceAll("[\\t\\r\\n\"]", " ");
-        String receipt = "{\"orderId\":\"" + orderId + "\",\"productId\":\"" + product + "\",\"purchaseState\":"
-                + result + "}";
-        return new Answer(type, result, orderId, receipt);
+        String product = productId == null ? "" : productId.replaceAll("[\\t\\r\\n]", " ");
+        return new Answer(type, result, product, "desktop-" + UUID.randomUUID());
     }
 
     // ---- ledger file: one answer a line, "type<TAB>result<TAB>first<TAB>second" ------------------------------
