@@ -608,6 +608,9 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     }
     const bool nearBoss = boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f;
     if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere)) dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
+    // The game keeps the first walking button held and ignores the other's press: a turn releases first.
+    if (!wantLeft) set(out, frame, Button::Left, false);
+    if (!wantRight) set(out, frame, Button::Right, false);
     set(out, frame, Button::Left, wantLeft);
     set(out, frame, Button::Right, wantRight);
 
