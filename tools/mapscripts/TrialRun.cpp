@@ -50,6 +50,16 @@ void printTrace(PlayScreen* play, long frame)
                 std::printf(" {b%d %.0f,%.0f %s}", b->getBulletType(), static_cast<double>(b->getPositionX()),
                             static_cast<double>(b->getPositionY()), b->isVisible() ? "v" : "h");
         }
+        // Bosses 4 and 5 fly their bullets in their own node: shown where they are in the world layer.
+        for (EnemyModel* owner : play->getListBoss()) {
+            for (engine::Node* child : owner->getChildren()) {
+                auto* b = dynamic_cast<BulletModel*>(child);
+                if (!b || !b->isVisible()) continue;
+                const engine::Vec2 q =
+                    play->getLayerGame()->convertToNodeSpace(owner->convertToWorldSpace(b->getPosition()));
+                std::printf(" {B%d %.0f,%.0f}", b->getBulletType(), static_cast<double>(q.x), static_cast<double>(q.y));
+            }
+        }
     }
     for (const EnemyModel* e : play->getListEnemy()) {
         if (!e->isBoss())
