@@ -1,6 +1,7 @@
 #include "ScriptSearch.h"
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -105,9 +106,51 @@ std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<Poli
     return results;
 }
 
+bool ScriptSearch::load(std::vector<PolicyOverride>& overrides, size_t& accepted) const
+{
+    if (mKeepFile.empty()) return false;
+    std::ifstream in(mKeepFile);
+    std::string word;
+    size_t given = 0;
+    if (!(in >> word >> given) || word != "accepted") return false;
+    std::vector<PolicyOverride> read;
+    PolicyOverride o;
+    while (in >> o.frame >> o.action >> o.length) {
+        if (o.frame < 0 || o.length < 1 || (o.action != 'J' && o.action != 'S' && o.action != 'B')) {
+            std::fprintf(stderr, "%s: a correction %ld %c %ld is not one the search makes\n", mKeepFile.c_str(),
+                         o.frame, o.action, o.length);
+            return false;
+        }
+        read.push_back(o);
+    }
+    if (!in.eof()) {
+        std::fprintf(stderr, "%s: unreadable after %zu corrections\n", mKeepFile.c_str(), read.size());
+        return false;
+    }
+    overrides = std::move(read);
+    accepted = given;
+    return true;
+}
+
+void ScriptSearch::save(const std::vector<PolicyOverride>& overrides, size_t accepted) const
+{
+    if (mKeepFile.empty()) return;
+    // Written beside and renamed over the old one: a search stopped while it writes keeps the last whole file.
+    const std::string temporary = mKeepFile + ".new";
+    {
+        std::ofstream out(temporary);
+        out << "accepted " << accepted << '\n';
+        for (const PolicyOverride& o : overrides) out << o.frame << ' ' << o.action << ' ' << o.length << '\n';
+        if (!out.flush()) return;
+    }
+    std::rename(temporary.c_str(), mKeepFile.c_str());
+}
+
 bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
 {
     size_t accepted = 0;
+    if (load(overrides, accepted))
+        std::printf("from %s: %zu corrections, %zu lives given up\n", mKeepFile.c_str(), overrides.size(), accepted);
     // Only how far a trial keeps its next life counts: it ends at that loss.
     TrialResult base = runAll({overrides}, accepted + 1).front();
     for (int step = 0; step < mMaxSteps; ++step) {
@@ -155,6 +198,7 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
             ++accepted;
             base = runAll({overrides}, accepted + 1).front();
         }
+        save(overrides, accepted);
     }
     return base.endState == "won";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "TrialRun.h"
@@ -12,6 +13,11 @@ class ScriptSearch {
 public:
     ScriptSearch(const TrialRun& trial, int workers, int maxSteps) : mTrial(trial), mWorkers(workers), mMaxSteps(maxSteps) {}
 
+    /// A file the search writes its corrections and the lives given up to after each step, and starts from when it
+    /// exists: a search stopped, or one made again after a change late in the map, goes on from there. The
+    /// corrections hold only while the map and the player up to them stay the same (the search replays them).
+    void setKeepFile(std::string path) { mKeepFile = std::move(path); }
+
     /// True with `overrides` set when a won run was found.
     bool search(std::vector<PolicyOverride>& overrides);
 
@@ -21,8 +27,12 @@ private:
     std::vector<TrialResult> runAll(const std::vector<std::vector<PolicyOverride>>& sets, size_t maxLosses);
     /// How far a result gets with `accepted` lives given up: the frame of its next loss, past every loss for a win.
     static long reach(const TrialResult& result, size_t accepted);
+    /// Reads or writes the keep file; false when there is none or it cannot be read.
+    bool load(std::vector<PolicyOverride>& overrides, size_t& accepted) const;
+    void save(const std::vector<PolicyOverride>& overrides, size_t accepted) const;
 
     TrialRun mTrial;
     int mWorkers;
     int mMaxSteps;
+    std::string mKeepFile;
 };
