@@ -37,6 +37,8 @@ constexpr float kAheadRange = 420.f;
 constexpr long kMaxWait = 360;
 // Farthest a running jump carries the soldier, world-layer pixels (probed in steps).
 constexpr float kJumpReach = 260.f;
+// A stronger weapon this far from the soldier in front of a boss is fetched, world-layer pixels.
+constexpr float kFetchRange = 700.f;
 
 // A moving land this far ahead (or less) is waited for at the edge rather than jumped after, world-layer px.
 constexpr float kFerryRange = 900.f;
@@ -249,6 +251,13 @@ float weaponScore(int type, int level)
     return static_cast<float>(BulletModel::getBulletDamage(type, level)) /
            static_cast<float>(std::max(1, MainModel::getFireInterval(type, level)));
 }
+
+// The same against a boss: an R shot goes through what it hits, so one that crosses a boss's closed hit outline
+// hits it at least twice, going in and coming out.
+float bossWeaponScore(int type, int level)
+{
+    return weaponScore(type, level) * (type == WEAPON_R ? 2.f : 1.f);
+}
 } // namespace
 
 bool ScriptPolicy::worseWeaponAhead(PlayScreen* play, float x, float y) const
@@ -278,6 +287,36 @@ bool ScriptPolicy::hazardAhead(PlayScreen* play, float x, float feet, float head
         if (box.getMinY() < head && box.getMaxY() > feet) return true;
     }
     return false;
+}
+
+float ScriptPolicy::weaponScoreAgainstBoss(const ItemModel* item)
+{
+    const int type = item->getType() - ITEM_WEAPON_F;
+    return bossWeaponScore(type, AppManager::getInstance()->getLVBullet(type));
+}
+
+float ScriptPolicy::heldScoreAgainstBoss(const MainModel* main)
+{
+    return bossWeaponScore(main->getBulletType(), main->getBulletLevel());
+}
+
+const ItemModel* ScriptPolicy::betterWeaponNear(PlayScreen* play, float x, float feet) const
+{
+    float best = heldScoreAgainstBoss(play->getMain());
+    const ItemModel* found = nullptr;
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        auto* item = dynamic_cast<ItemModel*>(child);
+        if (!item || item->getType() < ITEM_WEAPON_F || item->getType() > ITEM_WEAPON_B) continue;
+        // Within a walk, and not above the feet: it is reached by walking and stepping off edges.
+        const float dx = std::fabs(item->getPositionX() - x);
+        if (dx > kFetchRange || item->getBoundingBox().getMinY() > feet + 20.f) continue;
+        const float score = weaponScoreAgainstBoss(item);
+        if (score > best || (found && score == best && dx < std::fabs(found->getPositionX() - x))) {
+            best = score;
+            found = item;
+        }
+    }
+    return found;
 }
 
 const engine::Node* ScriptPolicy::liftBehind(PlayScreen* play, float x) const
@@ -463,6 +502,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     set(out, frame, Button::AutoShoot, true);
     trackBullets(play);
     if (main->isDead()) {
+        mFetchFrames = 0;
         set(out, frame, Button::Left, false);
         set(out, frame, Button::Right, false);
         set(out, frame, Button::Jump, false);
@@ -515,6 +555,17 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
                     (dynamic_cast<const LandModel*>(mBackTo) && p.x < mBackTo->getBoundingBox().getMidX())))
         mBackTo = nullptr;
 
+    // In front of a boss, a stronger weapon within a walk is gone for. It stays the aim until it is eaten, even
+    // where the walk leaves the boss's reach; bounded in each life, so one out of reach stalls nothing.
+    const ItemModel* weapon = nullptr;
+    for (engine::Node* child : play->getLayerGame()->getChildren()) {
+        if (child == mFetch) weapon = dynamic_cast<const ItemModel*>(child);
+    }
+    if (weapon && weaponScoreAgainstBoss(weapon) <= heldScoreAgainstBoss(main)) weapon = nullptr;
+    if (!weapon && boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f)
+        weapon = betterWeaponNear(play, p.x, feet);
+    if (mFetchFrames >= kMaxWait) weapon = nullptr;
+    mFetch = weapon;
     bool wantJump = false;
     bool noJump = false;
     // The walk this frame; the buttons change once, at the end, to what the rules settled on.
@@ -534,6 +585,12 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     } else if (rising) {
         wantLeft = false;
         wantRight = false;
+    } else if (weapon) {
+        // A revive takes the weapon picked up before: a stronger one lying near the boss is fetched first.
+        ++mFetchFrames;
+        wantRight = weapon->getPositionX() > p.x;
+        wantLeft = !wantRight;
+        if (std::fabs(p.x - mLastX) < 0.5f && ++mStillFrames > 15) wantJump = true;
     } else if (boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f) {
         const bool close = boss->getPositionX() - p.x < mBossStand;
         // A boss that walks toward the soldier is given room: it steps back while the boss is much nearer

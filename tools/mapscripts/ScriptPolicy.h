@@ -12,7 +12,9 @@
 
 class PlayScreen;
 class EnemyModel;
+class ItemModel;
 class LandModel;
+class MainModel;
 class TrapModel;
 namespace engine {
 class Node;
@@ -32,9 +34,11 @@ struct PolicyOverride {
 /// than its own would be picked up; goes back to a lift or spring it missed; turns to face enemies behind it while
 /// a battle zone holds the camera. In front of a boss it climbs onto higher ground on the way, stands, and hops
 /// when its standing shot passes under the boss's hit outline, staying down from a little before each attack to
-/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside. It answers the lose
-/// dialog with a video continue while one is left (when the Java side runs), else a bought one, else the way
-/// back. It only reads the run's state; every decision is returned as button presses and releases.
+/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside; a weapon lying within a
+/// walk that fires stronger against the boss than the one held (a revive gives back only F) is gone for first.
+/// It answers the lose dialog with a video continue while one is left (when the Java side runs), else a bought
+/// one, else the way back. It only reads the run's state; every decision is returned as button presses and
+/// releases.
 class ScriptPolicy {
 public:
     /// `bossStand`: how far before a boss's centre the soldier stops and hops, world-layer pixels.
@@ -72,6 +76,12 @@ private:
     bool higherAhead(PlayScreen* play, float x, float feet) const;
     /// Whether a weapon pick-up just ahead would fire weaker than the weapon held.
     bool worseWeaponAhead(PlayScreen* play, float x, float y) const;
+    /// The weapon pick-up within a walk (not above the feet) that fires strongest against a boss, when it fires
+    /// stronger than the weapon held; the nearest of equals.
+    const ItemModel* betterWeaponNear(PlayScreen* play, float x, float feet) const;
+    /// Damage per frame of fire against a boss of the weapon a pick-up gives, or of the weapon held.
+    static float weaponScoreAgainstBoss(const ItemModel* item);
+    static float heldScoreAgainstBoss(const MainModel* main);
     /// Whether a saw or a laser lies just ahead at the height of the soldier's body (feet to head), to jump over.
     bool hazardAhead(PlayScreen* play, float x, float feet, float head) const;
     /// The nearest lifting bridge or spring behind x, within reach of going back.
@@ -117,6 +127,10 @@ private:
     long mStillFrames = 0;
     // Frames spent waiting (for an enemy ahead to fall, or for a moving land); bounded so nothing stalls.
     long mWaitFrames = 0;
+    // The weapon gone for in front of a boss (compared with the layer's children only, never read unless found
+    // there), and the frames spent on it and the others since the last revive.
+    const ItemModel* mFetch = nullptr;
+    long mFetchFrames = 0;
     // Where the soldier has stood still since, and for how many frames.
     float mStuckX = 0.f;
     long mStuckFrames = 0;
