@@ -106,10 +106,10 @@ std::vector<TrialResult> ScriptSearch::runAll(const std::vector<std::vector<Poli
     return results;
 }
 
-bool ScriptSearch::load(std::vector<PolicyOverride>& overrides, size_t& accepted) const
+bool ScriptSearch::readKeep(const std::string& path, std::vector<PolicyOverride>& overrides, size_t& accepted)
 {
-    if (mKeepFile.empty()) return false;
-    std::ifstream in(mKeepFile);
+    if (path.empty()) return false;
+    std::ifstream in(path);
     std::string word;
     size_t given = 0;
     if (!(in >> word >> given) || word != "accepted") return false;
@@ -117,14 +117,14 @@ bool ScriptSearch::load(std::vector<PolicyOverride>& overrides, size_t& accepted
     PolicyOverride o;
     while (in >> o.frame >> o.action >> o.length) {
         if (o.frame < 0 || o.length < 1 || (o.action != 'J' && o.action != 'S' && o.action != 'B')) {
-            std::fprintf(stderr, "%s: a correction %ld %c %ld is not one the search makes\n", mKeepFile.c_str(),
+            std::fprintf(stderr, "%s: a correction %ld %c %ld is not one the search makes\n", path.c_str(),
                          o.frame, o.action, o.length);
             return false;
         }
         read.push_back(o);
     }
     if (!in.eof()) {
-        std::fprintf(stderr, "%s: unreadable after %zu corrections\n", mKeepFile.c_str(), read.size());
+        std::fprintf(stderr, "%s: unreadable after %zu corrections\n", path.c_str(), read.size());
         return false;
     }
     overrides = std::move(read);
@@ -149,7 +149,7 @@ void ScriptSearch::save(const std::vector<PolicyOverride>& overrides, size_t acc
 bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
 {
     size_t accepted = 0;
-    if (load(overrides, accepted))
+    if (readKeep(mKeepFile, overrides, accepted))
         std::printf("from %s: %zu corrections, %zu lives given up\n", mKeepFile.c_str(), overrides.size(), accepted);
     // Only how far a trial keeps its next life counts: it ends at that loss.
     TrialResult base = runAll({overrides}, accepted + 1).front();

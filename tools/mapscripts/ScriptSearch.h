@@ -17,6 +17,8 @@ public:
     /// exists: a search stopped, or one made again after a change late in the map, goes on from there. The
     /// corrections hold only while the map and the player up to them stay the same (the search replays them).
     void setKeepFile(std::string path) { mKeepFile = std::move(path); }
+    /// Reads a keep file; false when there is none or it cannot be read (said on stderr).
+    static bool readKeep(const std::string& path, std::vector<PolicyOverride>& overrides, size_t& accepted);
 
     /// True with `overrides` set when a won run was found.
     bool search(std::vector<PolicyOverride>& overrides);
@@ -27,8 +29,6 @@ private:
     std::vector<TrialResult> runAll(const std::vector<std::vector<PolicyOverride>>& sets, size_t maxLosses);
     /// How far a result gets with `accepted` lives given up: the frame of its next loss, past every loss for a win.
     static long reach(const TrialResult& result, size_t accepted);
-    /// Reads or writes the keep file; false when there is none or it cannot be read.
-    bool load(std::vector<PolicyOverride>& overrides, size_t& accepted) const;
     void save(const std::vector<PolicyOverride>& overrides, size_t accepted) const;
 
     TrialRun mTrial;

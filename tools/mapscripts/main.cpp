@@ -8,7 +8,8 @@
 // the desktop Java side, which answers it), else a continue bought with coins, else the way back. --store sets
 // the saved coins, extra lives and weapon levels the run starts with; the script keeps it as its store line.
 // The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map).
-// --keep FILE: the search's corrections so far, written after each step and started from when the file exists.
+// --keep FILE: the search's corrections so far, written after each step and started from when the file exists;
+// without --search, the run is played with them (to trace a search that goes on).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,9 @@ int main(int argc, char** argv)
         ScriptSearch searcher(trial, workers, 400);
         searcher.setKeepFile(keep);
         if (!searcher.search(overrides)) std::fprintf(stderr, "the search found no won run; the script is the best one tried\n");
+    } else if (size_t given = 0; !keep.empty() && !ScriptSearch::readKeep(keep, overrides, given)) {
+        std::fprintf(stderr, "--keep %s: no corrections read\n", keep.c_str());
+        return 2;
     }
     // The script is made by playing once more in this process with what the search settled on.
     TrialRun last = trial;
