@@ -96,7 +96,7 @@ const MapCase kMaps[] = {
     {3, "map3.script", 60 * 60 * 8, {124, 0, {1, 1, 1, 1, 1, 1}}},
     // Map 4's run is not yet played on the soldier's own lives: map 5's store is paid for by map 3's run, the
     // nearest one before it (no coins: always affordable).
-    {5, "map5.script", 60 * 60 * 10, {0, 0, {1, 1, 1, 1, 1, 1}}},
+    {5, "map5.script", 60 * 60 * 6, {0, 0, {1, 1, 1, 1, 1, 1}}},
 };
 
 bool sameStore(const harness::StoreStart& a, const harness::StoreStart& b)
