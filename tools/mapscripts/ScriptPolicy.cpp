@@ -1,6 +1,7 @@
 #include "ScriptPolicy.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
@@ -112,6 +113,33 @@ bool solid(int category)
 
 } // namespace
 
+std::string formatOverrides(const std::vector<PolicyOverride>& overrides)
+{
+    std::ostringstream out;
+    for (const PolicyOverride& o : overrides)
+        out << (out.tellp() > 0 ? " " : "") << o.frame << ':' << o.action << ':' << o.length;
+    return out.str();
+}
+
+bool parseOverrides(const std::string& text, std::vector<PolicyOverride>* overrides)
+{
+    std::vector<PolicyOverride> read;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        PolicyOverride o;
+        char colon1 = 0, colon2 = 0;
+        std::istringstream w(word);
+        const bool read3 = static_cast<bool>(w >> o.frame >> colon1 >> o.action >> colon2 >> o.length);
+        if (!read3 || colon1 != ':' || colon2 != ':' || (o.action != 'J' && o.action != 'S' && o.action != 'B') ||
+            o.frame < 0 || o.length < 1 || w.peek() != EOF)
+            return false;
+        read.push_back(o);
+    }
+    *overrides = std::move(read);
+    return true;
+}
+
 void ScriptPolicy::set(std::vector<ScriptStep>& out, long frame, Button button, bool down)
 {
     const int i = static_cast<int>(button);
@@ -180,14 +208,13 @@ engine::Rect ScriptPolicy::hitOutline(PlayScreen* play, const EnemyModel* boss)
     return engine::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-bool ScriptPolicy::levelBehind(PlayScreen* play, float x, float feet) const
+bool ScriptPolicy::levelAt(PlayScreen* play, float x, float feet) const
 {
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         engine::PhysicsBody* body = child->getPhysicsBody();
         if (!body || !solid(body->getCategoryBitmask()) || dynamic_cast<EnemyModel*>(child)) continue;
         const engine::Rect box = child->getBoundingBox();
-        if (x - kLookAhead > box.getMinX() && x - kLookAhead < box.getMaxX() && std::fabs(box.getMaxY() - feet) < 12.f)
-            return true;
+        if (x > box.getMinX() && x < box.getMaxX() && std::fabs(box.getMaxY() - feet) < 12.f) return true;
     }
     return false;
 }
@@ -337,11 +364,13 @@ long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, flo
 {
     long first = kDodgeFrames + 1;
     for (const auto& [node, track] : mBullets) {
-        // The picture's own size, not its bounding box: a spinning bullet's box grows with the turn.
-        const engine::Size b(node->getContentSize().width * std::fabs(node->getScaleX()),
-                             node->getContentSize().height * std::fabs(node->getScaleY()));
-        const float reachX = (b.width + size.width) / 2.f + kDodgeMargin;
-        const float reachY = (b.height + size.height) / 2.f + kDodgeMargin;
+        // Every enemy and boss bullet's body is a circle, sized from the picture as the game sizes it (half the
+        // scaled width when the horizontal scale is the smaller, else half the scaled height); the picture's own
+        // size, not its bounding box, which grows with a spinning bullet's turn.
+        const float sx = std::fabs(node->getScaleX());
+        const float sy = std::fabs(node->getScaleY());
+        const float radius =
+            (sx < sy ? node->getContentSize().width * sx : node->getContentSize().height * sy) / 2.f + kDodgeMargin;
         // Speed and its change per frame from the last three places: arcs come out as parabolas.
         engine::Vec2 v, a;
         if (track.seen >= 2) v = track.at[2] - track.at[1];
@@ -352,8 +381,12 @@ long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, flo
             const float seconds = t / 60.f;
             const float up = (jump ? kJumpSpeed : vy) * seconds - kGravity * seconds * seconds / 2.f;
             const float y = (jump || vy != 0.f || p.y > ground + 1.f) ? std::max(ground, p.y + up) : p.y;
-            const float x = p.x + dx * t;
-            if (std::fabs(bullet.x - x) < reachX && std::fabs(bullet.y - y) < reachY) {
+            // A step aside is held kDodgeHold frames; the soldier then stands until the next decision.
+            const float x = p.x + dx * std::min(t, static_cast<float>(kDodgeHold));
+            // The circle against the soldier's box.
+            const float outX = std::max(0.f, std::fabs(bullet.x - x) - size.width / 2.f);
+            const float outY = std::max(0.f, std::fabs(bullet.y - y) - size.height / 2.f);
+            if (outX * outX + outY * outY < radius * radius) {
                 first = k;
                 break;
             }
@@ -397,7 +430,10 @@ void ScriptPolicy::dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wan
     for (const Move& move : moves) {
         if (move.jump && !canJump) continue;
         const float dx = move.walk == 'L' ? -kWalkStep : move.walk == 'R' ? kWalkStep : 0.f;
-        if (dx != 0.f && !air && !groundAhead(play, p.x, p.y, dx * static_cast<float>(kDodgeFrames), nullptr))
+        // A step aside stays on the surface stood on: off a perch it would land where the shots come down.
+        if (dx != 0.f && !air &&
+            (!groundAhead(play, p.x, p.y, dx * static_cast<float>(kDodgeFrames), nullptr) ||
+             !levelAt(play, p.x + dx * static_cast<float>(kDodgeHold), p.y - size.height / 2.f)))
             continue;
         const long hit = firstHit(p, size, dx, move.jump, vy, mGroundY);
         if (hit > best) {
@@ -539,7 +575,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         // A boss that walks toward the soldier is given room: it steps back while the boss is much nearer
         // than where it stands.
         const bool crowded = boss->getPositionX() - p.x < mBossStand - kBossRoom;
-        wantLeft = crowded && levelBehind(play, p.x, feet);
+        wantLeft = crowded && levelAt(play, p.x - kLookAhead, feet);
         // Right is pressed on the way, and for a frame to turn back to the boss after a step back.
         wantRight = !close || (!wantLeft && !main->isFaceRight());
         // Higher ground on the way to the boss is climbed: a perch whose shots cross a hit outline that stands

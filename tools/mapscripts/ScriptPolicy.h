@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,14 +28,20 @@ struct PolicyOverride {
     long length = 1;
 };
 
+/// Overrides as text, "FRAME:ACTION:LENGTH" a word, in their order (the first holds where two overlap), so a
+/// search's progress can be read, replayed with --trace and resumed.
+std::string formatOverrides(const std::vector<PolicyOverride>& overrides);
+/// The overrides a formatOverrides text lists; false (with `overrides` unchanged) on a word it cannot read.
+bool parseOverrides(const std::string& text, std::vector<PolicyOverride>* overrides);
+
 /// A simple player for generating map scripts: walks right with auto-shoot on, jumps where the ground ahead
 /// ends, the soldier stops moving (a wall or a step), a saw or laser lies just ahead or a weapon that fires weaker
 /// than its own would be picked up; goes back to a lift or spring it missed; turns to face enemies behind it while
 /// a battle zone holds the camera. In front of a boss it climbs onto higher ground on the way, stands, and hops
 /// when its standing shot passes under the boss's hit outline, staying down from a little before each attack to
-/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside. It answers the lose
-/// dialog with a video continue while one is left (when the Java side runs), else a bought one, else the way
-/// back. It only reads the run's state; every decision is returned as button presses and releases.
+/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside on what it stands on. It
+/// answers the lose dialog with a video continue while one is left (when the Java side runs), else a bought one,
+/// else the way back. It only reads the run's state; every decision is returned as button presses and releases.
 class ScriptPolicy {
 public:
     /// `bossStand`: how far before a boss's centre the soldier stops and hops, world-layer pixels.
@@ -60,8 +67,8 @@ private:
     const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
     /// A bridge whose top is about at `feet` under x.
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
-    /// Whether the surface under the feet goes on a step behind, at the same height.
-    bool levelBehind(PlayScreen* play, float x, float feet) const;
+    /// Whether a surface (not an enemy) lies under x at about the feet's height.
+    bool levelAt(PlayScreen* play, float x, float feet) const;
     /// Whether the ground goes on, with no spring, as far as a running jump carries the soldier.
     bool flatAhead(PlayScreen* play, float x, float y) const;
     /// Whether a one-way land lies just above the soldier, within a jump.

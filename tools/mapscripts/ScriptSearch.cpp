@@ -114,8 +114,10 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
         if (base.endState == "won") return true;
         if (base.endState == "not-started") return false;
         const long lossAt = reach(base, accepted);
-        std::printf("step %d: %zu lives given up, next loss at frame %ld (%s after %ld frames, %zu losses)\n", step,
-                    accepted, lossAt, base.endState.c_str(), base.frames, base.losses.size());
+        std::printf("step %d: %zu lives given up, next loss at frame %ld (%s after %ld frames, %zu losses); "
+                    "--overrides \"%s\"\n",
+                    step, accepted, lossAt, base.endState.c_str(), base.frames, base.losses.size(),
+                    formatOverrides(overrides).c_str());
         std::fflush(stdout);
         if (base.losses.size() <= accepted) return false;
         bool kept = false;
