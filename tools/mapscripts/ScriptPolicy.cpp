@@ -600,7 +600,9 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         wantRight = false;
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
         wantLeft = main->isFaceRight();
-    } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait) {
+    } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait &&
+               // A moving land would carry the soldier away (or back) while he waits.
+               main->getTag() != PlayScreen::kTagMainOnLand) {
         ++mWaitFrames;
         wantLeft = false;
         wantRight = false;
