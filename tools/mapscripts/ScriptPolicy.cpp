@@ -567,6 +567,12 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     } else if (mBackTo) {
         wantRight = false;
         wantLeft = true;
+        // A lift that stands higher than the ground beside it is jumped onto.
+        if (std::fabs(p.x - mLastX) < 0.5f) {
+            if (++mStillFrames > 15) wantJump = true;
+        } else {
+            mStillFrames = 0;
+        }
     } else if (rising) {
         wantLeft = false;
         wantRight = false;
@@ -601,8 +607,11 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
         wantLeft = main->isFaceRight();
     } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait &&
-               // A moving land would carry the soldier away (or back) while he waits.
-               main->getTag() != PlayScreen::kTagMainOnLand) {
+               // A moving land or a bridge (stood on with a foot or more) would carry the soldier away while he
+               // waits.
+               main->getTag() != PlayScreen::kTagMainOnLand && !under &&
+               !bridgeUnder(play, p.x - main->getBoundingBox().size.width / 2.f, feet) &&
+               !bridgeUnder(play, p.x + main->getBoundingBox().size.width / 2.f, feet)) {
         ++mWaitFrames;
         wantLeft = false;
         wantRight = false;
