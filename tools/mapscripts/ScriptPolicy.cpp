@@ -551,6 +551,9 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
                     (dynamic_cast<const LandModel*>(mBackTo) && p.x < mBackTo->getBoundingBox().getMidX())))
         mBackTo = nullptr;
 
+    // From the frame set on, a battle zone is fought where the soldier stands: the bullets are dodged and an
+    // enemy ahead is waited for (jumps included) until it falls, since the zone holds the camera until then.
+    const bool holdZone = mZoneFrom >= 0 && frame >= mZoneFrom && play->getStop().isActive;
     bool wantJump = false;
     bool noJump = false;
     // The walk this frame; the buttons change once, at the end, to what the rules settled on.
@@ -606,7 +609,7 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         wantRight = false;
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
         wantLeft = main->isFaceRight();
-    } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait &&
+    } else if (ahead && (holdZone || (!main->isJumping() && mWaitFrames < kMaxWait)) &&
                // A moving land or a bridge (stood on with a foot or more) would carry the soldier away while he
                // waits.
                main->getTag() != PlayScreen::kTagMainOnLand && !under &&
@@ -654,7 +657,8 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         wantJump = true;
     }
     const bool nearBoss = boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f;
-    if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere)) dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
+    if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere || holdZone))
+        dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
     set(out, frame, Button::Left, wantLeft);
     set(out, frame, Button::Right, wantRight);
 

@@ -54,6 +54,10 @@ public:
     static engine::Rect hitOutline(PlayScreen* play, const EnemyModel* boss);
     /// Whether bullets are dodged everywhere, not only in front of the boss.
     void setDodgeEverywhere(bool everywhere) { mDodgeEverywhere = everywhere; }
+    /// From `frame` on (-1: never), a battle zone is fought where the soldier stands: bullets are dodged there
+    /// and an enemy ahead is waited for until it falls. A frame, so that a search resumed past zones played
+    /// without it keeps its corrections there.
+    void setZoneFrom(long frame) { mZoneFrom = frame; }
     /// Whether the lose dialog's video may be asked for (the Java side answers it): a video continue is free.
     void setVideos(bool videos) { mVideos = videos; }
 
@@ -111,6 +115,7 @@ private:
     float mBossStand;
     bool mVideos = false;
     bool mDodgeEverywhere = false;
+    long mZoneFrom = -1;
     // The frame the lose dialog shown was first seen (-1: none), and the frames of the last video asked for and
     // of its answer due.
     long mDialogSince = -1;

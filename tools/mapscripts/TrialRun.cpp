@@ -108,6 +108,7 @@ bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, Tri
     policy.setOverrides(overrides);
     policy.setVideos(mVideos);
     policy.setDodgeEverywhere(mDodgeEverywhere);
+    policy.setZoneFrom(mZoneFrom);
     harness::InputScript input;
     input.store = mStore;
     harness::RunConfig config = mConfig;

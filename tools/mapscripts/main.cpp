@@ -1,5 +1,6 @@
 // rungun_mapscripts --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] [--stand PX]
-//                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere] [--trace]
+//                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere]
+//                   [--hold-zones-from FRAME] [--trace]
 //                   [--trace-every F] [--overrides "FRAME:J|S|B:LENGTH ..."] [--assets DIR] --out FILE
 // Plays map N headless from the menu with ScriptPolicy and writes the presses it made as a script that
 // ScriptedRun replays to the same run (same seed, same frames). Prints the run's report. --search looks for
@@ -7,7 +8,9 @@
 // that ends the lives opens the lose dialog, which the policy answers: a rewarded video (--videos: the JVM runs
 // the desktop Java side, which answers it), else a continue bought with coins, else the way back. --store sets
 // the saved coins, extra lives and weapon levels the run starts with; the script keeps it as its store line.
-// The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map).
+// The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map;
+// --hold-zones-from FRAME: also in the battle zones from that frame on, where it then waits for the enemies ahead
+// to fall instead of walking on; a frame, so that corrections found before it still hold).
 // --overrides starts from corrections a search printed (to replay them with --trace, or to search on from them).
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
     std::optional<harness::StoreStart> store;
     bool videos = false;
     bool dodgeEverywhere = false;
+    long zoneFrom = -1;
     std::vector<PolicyOverride> overrides;
     // The options that shape the run, for the script's first line.
     std::string command;
@@ -55,6 +59,7 @@ int main(int argc, char** argv)
         else if (arg == "--stand" && more) stand = static_cast<float>(std::atof(argv[++i]));
         else if (arg == "--videos") videos = true;
         else if (arg == "--dodge-everywhere") dodgeEverywhere = true;
+        else if (arg == "--hold-zones-from" && more) zoneFrom = std::atol(argv[++i]);
         else if (arg == "--overrides" && more) {
             if (!parseOverrides(argv[++i], &overrides)) {
                 std::fprintf(stderr, "--overrides: words FRAME:J|S|B:LENGTH expected\n");
@@ -72,8 +77,8 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: %s --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] "
-                         "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] [--trace] "
-                         "[--trace-every F] [--overrides \"FRAME:J|S|B:LENGTH ...\"] [--assets DIR] --out FILE\n",
+                         "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] "
+                         "[--hold-zones-from FRAME] [--trace] [--trace-every F] [--overrides \"FRAME:J|S|B:LENGTH ...\"] [--assets DIR] --out FILE\n",
                          argv[0]);
             return 2;
         }
@@ -90,11 +95,13 @@ int main(int argc, char** argv)
         if (store) line << " --store \"" << store->toLine().substr(6) << '"';
         if (videos) line << " --videos";
         if (dodgeEverywhere) line << " --dodge-everywhere";
+        if (zoneFrom >= 0) line << " --hold-zones-from " << zoneFrom;
         if (!overrides.empty()) line << " --overrides \"" << formatOverrides(overrides) << '"';
         command = line.str();
     }
 
-    const TrialRun trial(config, stand, assets, store, videos, dodgeEverywhere);
+    TrialRun trial(config, stand, assets, store, videos, dodgeEverywhere);
+    trial.setZoneFrom(zoneFrom);
     if (search && !ScriptSearch(trial, workers, 400).search(overrides))
         std::fprintf(stderr, "the search found no won run; the script is the best one tried\n");
     // The script is made by playing once more in this process with what the search settled on.
