@@ -65,6 +65,8 @@ void ShopRunTest::SetUp()
     engine::AudioRecorder::setEnabled(true);
     engine::AudioRecorder::clear();
     scriptSet("BillingHelper.ledger", ledgerPath());
+    // The remote configuration's promoted games would have the menu download their pictures from the internet.
+    scriptSet("FIRDatabaseHelper.config.linkMoreGame", "");
 }
 
 void ShopRunTest::TearDown()
