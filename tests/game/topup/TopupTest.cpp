@@ -172,9 +172,10 @@ TEST_F(TopupTest, ACreditIsFiledUnderTheBuyerAndMatchedOnWholeFields)
     EXPECT_EQ(store()->getStringForKey("listbuyvn"), "tx-u1-9,u12,5");
     EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "tx9,u1,70");
 
-    client()->addTransid("tx9", "u1", 1);
-    client()->addTransid("a,b", "u1", 1);
-    client()->addTransid("x", "u;1", 1);
+    EXPECT_TRUE(client()->addTransid("tx9", "u1", 1));
+    EXPECT_TRUE(client()->addTransid("tx9", "u1", 2)) << "already saved";
+    EXPECT_FALSE(client()->addTransid("a,b", "u1", 1));
+    EXPECT_FALSE(client()->addTransid("x", "u;1", 1));
     EXPECT_EQ(store()->getStringForKey("listbuyvn"), "tx9,u1,1;tx-u1-9,u12,5")
         << "added once per id; ids holding a separator are refused";
 }
