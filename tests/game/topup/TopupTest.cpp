@@ -359,10 +359,10 @@ TEST_F(TopupTest, ATopupWhosePendingEntryCannotBeSavedIsNotSent)
     server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":100})"});
     for (const bool card : {true, false}) {
         SCOPED_TRACE(card ? "card" : "SMS");
+        dismissAll(); // before the client goes: the processing notice calls it when dismissed
         IAVN::resetForTests();
-        dismissAll();
-        RecordingDelegate told;
-        client()->init("u1", &told);
+        delegate_.heard.clear();
+        client()->init("u1", &delegate_);
         const size_t cards = server_.requests("paycard").size();
         const size_t polls = server_.requests("checksession").size();
         const auto start = [this, card]() {
@@ -400,9 +400,9 @@ TEST_F(TopupTest, ATopupWhosePendingEntryCannotBeSavedIsNotSent)
         }
         EXPECT_EQ(noticeShown(), kProcessing);
         for (int second = 0; second < 15; ++second) tick(1000);
-        ASSERT_EQ(told.heard.size(), 1u);
-        EXPECT_EQ(told.heard[0].tranId, id);
-        EXPECT_EQ(told.heard[0].amount, 100);
+        ASSERT_EQ(delegate_.heard.size(), 1u);
+        EXPECT_EQ(delegate_.heard[0].tranId, id);
+        EXPECT_EQ(delegate_.heard[0].amount, 100);
         EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
         EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
     }
