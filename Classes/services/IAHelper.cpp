@@ -19,6 +19,7 @@
 #include "services/BridgeCall.h"
 #include "services/IADelegate.h"
 #include "utils/MD5.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -73,11 +74,8 @@ bool isDigest(const std::string& text)
 
 bool readInt(const std::string& text, int* out)
 {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (*end || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    long long value = 0;
+    if (!StringUtil::parseInteger(text, INT_MIN, INT_MAX, &value)) return false;
     *out = static_cast<int>(value);
     return true;
 }
