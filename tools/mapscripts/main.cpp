@@ -1,6 +1,6 @@
 // rungun_mapscripts --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] [--stand PX]
 //                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere] [--trace]
-//                   [--trace-every F] [--assets DIR] --out FILE
+//                   [--trace-every F] [--assets DIR] [--corrections LIST] --out FILE
 // Plays map N headless from the menu with ScriptPolicy and writes the presses it made as a script that
 // ScriptedRun replays to the same run (same seed, same frames). Prints the run's report. --search looks for
 // corrections to the policy until the run is won on the soldier's own lives (see ScriptSearch). A lost life
@@ -8,6 +8,8 @@
 // the desktop Java side, which answers it), else a continue bought with coins, else the way back. --store sets
 // the saved coins, extra lives and weapon levels the run starts with; the script keeps it as its store line.
 // The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map).
+// --search prints its corrections as it keeps them; --corrections "FRAME:J|S|B:LENGTH,..." plays (or goes on
+// searching from) such a list.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
     std::optional<harness::StoreStart> store;
     bool videos = false;
     bool dodgeEverywhere = false;
+    // Corrections to start from (a search printed them); the search adds its own to them.
+    std::vector<PolicyOverride> overrides;
     // The options that shape the run, for the script's first line.
     std::string command;
     for (int i = 1; i < argc; ++i) {
@@ -53,6 +57,13 @@ int main(int argc, char** argv)
         else if (arg == "--stand" && more) stand = static_cast<float>(std::atof(argv[++i]));
         else if (arg == "--videos") videos = true;
         else if (arg == "--dodge-everywhere") dodgeEverywhere = true;
+        else if (arg == "--corrections" && more) {
+            std::string error;
+            if (!PolicyOverride::parseList(argv[++i], overrides, error)) {
+                std::fprintf(stderr, "--corrections: %s\n", error.c_str());
+                return 2;
+            }
+        }
         else if (arg == "--store" && more) {
             std::string error;
             const std::optional<harness::InputScript> line = harness::InputScript::parse(std::string("store ") + argv[++i], &error);
@@ -65,7 +76,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] "
                          "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] [--trace] "
-                         "[--trace-every F] [--assets DIR] --out FILE\n",
+                         "[--trace-every F] [--assets DIR] [--corrections LIST] --out FILE\n",
                          argv[0]);
             return 2;
         }
@@ -82,11 +93,11 @@ int main(int argc, char** argv)
         if (store) line << " --store \"" << store->toLine().substr(6) << '"';
         if (videos) line << " --videos";
         if (dodgeEverywhere) line << " --dodge-everywhere";
+        if (!overrides.empty()) line << " --corrections \"" << PolicyOverride::listText(overrides) << '"';
         command = line.str();
     }
 
     const TrialRun trial(config, stand, assets, store, videos, dodgeEverywhere);
-    std::vector<PolicyOverride> overrides;
     if (search && !ScriptSearch(trial, workers, 400).search(overrides))
         std::fprintf(stderr, "the search found no won run; the script is the best one tried\n");
     // The script is made by playing once more in this process with what the search settled on.

@@ -94,6 +94,7 @@ const MapCase kMaps[] = {
     {1, "map1.script", 60 * 60 * 4, {0, 0, {1, 1, 1, 1, 1, 1}}},
     {2, "map2.script", 60 * 60 * 5, {78, 0, {1, 1, 1, 1, 1, 1}}},
     {3, "map3.script", 60 * 60 * 8, {124, 0, {1, 1, 1, 1, 1, 1}}},
+    {4, "map4.script", 60 * 60 * 5, {218, 0, {1, 1, 1, 1, 1, 1}}},
 };
 
 bool sameStore(const harness::StoreStart& a, const harness::StoreStart& b)
@@ -185,8 +186,7 @@ TEST_P(KeptAliveMapRunTable, TheScriptBeatsTheMapsBossKeptAlive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, KeptAliveMapRunTable,
-                         ::testing::Values(LegacyCase{4, "map4.script", 40000}, LegacyCase{5, "map5.script", 30000},
-                                           LegacyCase{6, "map6.script", 45000}),
+                         ::testing::Values(LegacyCase{5, "map5.script", 30000}, LegacyCase{6, "map6.script", 45000}),
                          [](const ::testing::TestParamInfo<LegacyCase>& param) {
                              return "Map" + std::to_string(param.param.map);
                          });
