@@ -1,7 +1,7 @@
 #include "ScriptPolicy.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
@@ -60,6 +60,10 @@ constexpr float kHazardFrom = 20.f;
 constexpr float kHazardTo = 110.f;
 // Trap kinds from this one up are bridges the soldier stands on.
 constexpr int kFirstBridgeKind = 4;
+// The flyer: it hangs 450 to 500 px ahead of the soldier, up to 150 px above, and follows it.
+constexpr int kFlyerKind = 5;
+// A flyer this far ahead (world-layer px) is within a shot's reach of a hop.
+constexpr float kFlyerRange = 560.f;
 
 // How far ahead a bullet's flight is foreseen, frames; how long a dodge move is held; the margin kept around the
 // soldier, px.
@@ -113,30 +117,36 @@ bool solid(int category)
 
 } // namespace
 
-std::string formatOverrides(const std::vector<PolicyOverride>& overrides)
+std::string PolicyOverride::listText(const std::vector<PolicyOverride>& list)
 {
-    std::ostringstream out;
-    for (const PolicyOverride& o : overrides)
-        out << (out.tellp() > 0 ? " " : "") << o.frame << ':' << o.action << ':' << o.length;
-    return out.str();
+    std::string text;
+    for (const PolicyOverride& o : list) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(o.frame) + ':' + o.action + ':' + std::to_string(o.length);
+    }
+    return text;
 }
 
-bool parseOverrides(const std::string& text, std::vector<PolicyOverride>* overrides)
+bool PolicyOverride::parseList(const std::string& text, std::vector<PolicyOverride>& list, std::string& error)
 {
-    std::vector<PolicyOverride> read;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
+    list.clear();
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(at, end - at);
         PolicyOverride o;
-        char colon1 = 0, colon2 = 0;
-        std::istringstream w(word);
-        const bool read3 = static_cast<bool>(w >> o.frame >> colon1 >> o.action >> colon2 >> o.length);
-        if (!read3 || colon1 != ':' || colon2 != ':' || (o.action != 'J' && o.action != 'S' && o.action != 'B') ||
-            o.frame < 0 || o.length < 1 || w.peek() != EOF)
+        char action = 0;
+        char tail = 0;
+        if (std::sscanf(item.c_str(), "%ld:%c:%ld%c", &o.frame, &action, &o.length, &tail) != 3 ||
+            (action != 'J' && action != 'S' && action != 'B') || o.frame < 0 || o.length < 1) {
+            error = "not FRAME:J|S|B:LENGTH: \"" + item + "\"";
             return false;
-        read.push_back(o);
+        }
+        o.action = action;
+        list.push_back(o);
+        at = end + 1;
     }
-    *overrides = std::move(read);
     return true;
 }
 
@@ -329,10 +339,26 @@ const PolicyOverride* ScriptPolicy::overrideAt(long frame) const
     return nullptr;
 }
 
+bool ScriptPolicy::inBlock(const engine::Vec2& p, const engine::Size& size) const
+{
+    for (const engine::Rect& block : mBlocks) {
+        if (p.x + size.width / 2.f > block.getMinX() && p.x - size.width / 2.f < block.getMaxX() &&
+            p.y + size.height / 2.f > block.getMinY() && p.y - size.height / 2.f < block.getMaxY())
+            return true;
+    }
+    return false;
+}
+
 void ScriptPolicy::trackBullets(PlayScreen* play)
 {
     std::unordered_map<const engine::Node*, Track> next;
     BaseLayer* layer = play->getLayerGame();
+    mBlocks.clear();
+    for (engine::Node* child : layer->getChildren()) {
+        const engine::PhysicsBody* body = child->getPhysicsBody();
+        if (body && (body->getCategoryBitmask() == CATEGORY_BRICK || body->getCategoryBitmask() == CATEGORY_BOX))
+            mBlocks.push_back(child->getBoundingBox());
+    }
     // Bullets fly in the world layer, but those of bosses 4 and 5 in the boss's own (maybe mirrored) node.
     std::vector<std::pair<BulletModel*, engine::Node*>> bullets;
     for (engine::Node* child : layer->getChildren()) {
@@ -371,6 +397,8 @@ long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, flo
         const float sy = std::fabs(node->getScaleY());
         const float radius =
             (sx < sy ? node->getContentSize().width * sx : node->getContentSize().height * sy) / 2.f + kDodgeMargin;
+        // The picture's size, for where a brick or a box ends the flight.
+        const engine::Size b(node->getContentSize().width * sx, node->getContentSize().height * sy);
         // Speed and its change per frame from the last three places: arcs come out as parabolas.
         engine::Vec2 v, a;
         if (track.seen >= 2) v = track.at[2] - track.at[1];
@@ -378,6 +406,7 @@ long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, flo
         for (long k = 1; k < first; ++k) {
             const float t = static_cast<float>(k);
             const engine::Vec2 bullet = track.at[2] + v * t + a * (t * (t + 1.f) / 2.f);
+            if (inBlock(bullet, b)) break;
             const float seconds = t / 60.f;
             const float up = (jump ? kJumpSpeed : vy) * seconds - kGravity * seconds * seconds / 2.f;
             const float y = (jump || vy != 0.f || p.y > ground + 1.f) ? std::max(ground, p.y + up) : p.y;
@@ -511,6 +540,8 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     const EnemyModel* behind = nullptr;
     const EnemyModel* ahead = nullptr;
     const EnemyModel* above = nullptr;
+    // A flyer is not walked under: it keeps ahead of the soldier, and running into it costs a life.
+    bool flyer = false;
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         auto* e = dynamic_cast<EnemyModel*>(child);
         if (e && e->isBoss() && e->getHealth() > 0) boss = e;
@@ -519,6 +550,11 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         if (e->getHealth() <= 0 || !e->isVisible()) continue;
         if (e->isBoss()) {
             boss = e;
+        } else if (e->getEnemyType() == kFlyerKind && e->getPositionX() > p.x &&
+                   e->getPositionX() - p.x < kFlyerRange && e->getPositionY() - mGroundY >= 100.f &&
+                   e->getPositionY() - mGroundY < 260.f) {
+            above = e;
+            flyer = true;
         } else if (e->getPositionX() >= p.x && e->getPositionX() - p.x < kAheadRange &&
                    std::fabs(e->getPositionY() - p.y) < 200.f) {
             ahead = e;
@@ -591,13 +627,17 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         // above a shot from the floor. A one-way land just above is jumped onto from under it; one ahead with a
         // running jump, which stops over it to come down on it.
         const bool air = main->isJumping();
+        if (!air) mClimbUp = false;
         if (!air && landAbove(play, p.x, feet)) {
             wantRight = false;
             wantJump = true;
+            mClimbUp = true;
         } else if (!close && !air && higherAhead(play, p.x, feet)) {
             wantJump = true;
         }
-        if (air && landBelow(play, p.x, feet, mGroundY - main->getBoundingBox().size.height / 2.f)) wantRight = false;
+        // A jump up onto the land overhead goes straight up: walking on, it would rise past the land's end.
+        if (air && (mClimbUp || landBelow(play, p.x, feet, mGroundY - main->getBoundingBox().size.height / 2.f)))
+            wantRight = false;
         // Hops cross a hit outline above a standing shot, but a soldier in the air cannot dodge: it stays down
         // from a little before the boss's next attack until the attack is over. Where a standing shot crosses
         // the outline it does not hop at all.
@@ -647,6 +687,11 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         }
     }
     mLastX = p.x;
+    if (flyer && !boss && !overrideAt(frame)) {
+        // Hopped at from where the soldier stands, so the hop comes down where it left.
+        wantLeft = false;
+        wantRight = false;
+    }
     if (above && !boss && !overrideAt(frame) && !main->isJumping()) {
         // Facing it: the hop's shots go the way the soldier faces.
         const bool toRight = above->getPositionX() > p.x;
@@ -659,8 +704,14 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     const bool nearBoss = boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f;
     if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere || holdZone))
         dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
-    set(out, frame, Button::Left, wantLeft);
-    set(out, frame, Button::Right, wantRight);
+    // The play screen ignores a walk press while the other walk button is held: a turn releases first.
+    if (wantLeft) {
+        set(out, frame, Button::Right, wantRight);
+        set(out, frame, Button::Left, wantLeft);
+    } else {
+        set(out, frame, Button::Left, wantLeft);
+        set(out, frame, Button::Right, wantRight);
+    }
 
     if (mDown[static_cast<int>(Button::Jump)]) {
         if (frame >= mJumpUntil) set(out, frame, Button::Jump, false);

@@ -26,22 +26,22 @@ struct PolicyOverride {
     long frame = 0;
     char action = 'S';
     long length = 1;
-};
 
-/// Overrides as text, "FRAME:ACTION:LENGTH" a word, in their order (the first holds where two overlap), so a
-/// search's progress can be read, replayed with --trace and resumed.
-std::string formatOverrides(const std::vector<PolicyOverride>& overrides);
-/// The overrides a formatOverrides text lists; false (with `overrides` unchanged) on a word it cannot read.
-bool parseOverrides(const std::string& text, std::vector<PolicyOverride>* overrides);
+    /// "FRAME:ACTION:LENGTH,..." for a list, and back; false (with `error` set) on a malformed list.
+    static std::string listText(const std::vector<PolicyOverride>& list);
+    static bool parseList(const std::string& text, std::vector<PolicyOverride>& list, std::string& error);
+};
 
 /// A simple player for generating map scripts: walks right with auto-shoot on, jumps where the ground ahead
 /// ends, the soldier stops moving (a wall or a step), a saw or laser lies just ahead or a weapon that fires weaker
 /// than its own would be picked up; goes back to a lift or spring it missed; turns to face enemies behind it while
-/// a battle zone holds the camera. In front of a boss it climbs onto higher ground on the way, stands, and hops
-/// when its standing shot passes under the boss's hit outline, staying down from a little before each attack to
-/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside on what it stands on. It
+/// a battle zone holds the camera; stops under a flyer ahead and hops to shoot it. In front of a boss it climbs
+/// onto higher ground on the way (straight up onto a land overhead), stands, and hops when its standing shot
+/// passes under the boss's hit outline, staying down from a little before each attack to its end, and dodges the
+/// bullets it sees coming (a brick or box ends a bullet's flight) by standing, jumping or stepping aside. It
 /// answers the lose dialog with a video continue while one is left (when the Java side runs), else a bought one,
-/// else the way back. It only reads the run's state; every decision is returned as button presses and releases.
+/// else the way back. It only reads the run's state; every decision is returned as button presses and releases;
+/// a walk press comes after the other walk button's release, which the play screen needs to take it.
 class ScriptPolicy {
 public:
     /// `bossStand`: how far before a boss's centre the soldier stops and hops, world-layer pixels.
@@ -90,8 +90,11 @@ private:
 
     /// The override holding at `frame`, if any.
     const PolicyOverride* overrideAt(long frame) const;
-    /// Records where each enemy or boss bullet is, for the dodge's predictions.
+    /// Records where each enemy or boss bullet is, and the bricks and boxes that stop them, for the dodge's
+    /// predictions.
     void trackBullets(PlayScreen* play);
+    /// Whether a bullet of `size` at `p` touches a brick or a box (which ends its flight).
+    bool inBlock(const engine::Vec2& p, const engine::Size& size) const;
     /// The first of the next frames (1 to kDodgeFrames; beyond that when none) at which a tracked bullet meets the
     /// soldier moving `dx` px a frame, jumping now or not; `vy` is its vertical speed (px/s) and `ground` the
     /// height its centre comes down to.
@@ -106,11 +109,14 @@ private:
         int seen = 0;
     };
     std::unordered_map<const engine::Node*, Track> mBullets;
+    std::vector<engine::Rect> mBlocks;
     // The dodge move held (0: none, 'L' back, 'R' ahead, 'S' still) and until which frame.
     char mDodge = 0;
     long mDodgeUntil = -1;
     // The height of the soldier's centre when it last stood on something.
     float mGroundY = 0.f;
+    // The jump in the air was made to climb onto the land overhead.
+    bool mClimbUp = false;
 
     float mBossStand;
     bool mVideos = false;

@@ -114,10 +114,8 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
         if (base.endState == "won") return true;
         if (base.endState == "not-started") return false;
         const long lossAt = reach(base, accepted);
-        std::printf("step %d: %zu lives given up, next loss at frame %ld (%s after %ld frames, %zu losses); "
-                    "--overrides \"%s\"\n",
-                    step, accepted, lossAt, base.endState.c_str(), base.frames, base.losses.size(),
-                    formatOverrides(overrides).c_str());
+        std::printf("step %d: %zu lives given up, next loss at frame %ld (%s after %ld frames, %zu losses)\n", step,
+                    accepted, lossAt, base.endState.c_str(), base.frames, base.losses.size());
         std::fflush(stdout);
         if (base.losses.size() <= accepted) return false;
         bool kept = false;
@@ -152,6 +150,8 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
             overrides = bestSet;
             base = bestResult;
             kept = true;
+            // The corrections so far, as --corrections takes them: a search stopped here can be played again.
+            std::printf("corrections %s\n", PolicyOverride::listText(overrides).c_str());
         }
         if (!kept) {
             ++accepted;

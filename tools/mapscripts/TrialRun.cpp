@@ -50,6 +50,17 @@ void printTrace(PlayScreen* play, long frame)
                 std::printf(" {b%d %.0f,%.0f %s}", b->getBulletType(), static_cast<double>(b->getPositionX()),
                             static_cast<double>(b->getPositionY()), b->isVisible() ? "v" : "h");
         }
+        // Bosses 4 and 5 fly their bullets in their own node: shown where they are in the world layer.
+        for (EnemyModel* e : play->getListBoss()) {
+            for (engine::Node* child : e->getChildren()) {
+                auto* b = dynamic_cast<BulletModel*>(child);
+                if (!b) continue;
+                const engine::Vec2 at =
+                    play->getLayerGame()->convertToNodeSpace(e->convertToWorldSpace(b->getPosition()));
+                std::printf(" {b%d %.0f,%.0f %s}", b->getBulletType(), static_cast<double>(at.x),
+                            static_cast<double>(at.y), b->isVisible() ? "v" : "h");
+            }
+        }
     }
     for (const EnemyModel* e : play->getListEnemy()) {
         if (!e->isBoss())

@@ -1,7 +1,6 @@
 // rungun_mapscripts --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] [--stand PX]
 //                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere]
-//                   [--hold-zones-from FRAME] [--trace]
-//                   [--trace-every F] [--overrides "FRAME:J|S|B:LENGTH ..."] [--assets DIR] --out FILE
+//                   [--hold-zones-from FRAME] [--trace] [--trace-every F] [--assets DIR] [--corrections LIST] --out FILE
 // Plays map N headless from the menu with ScriptPolicy and writes the presses it made as a script that
 // ScriptedRun replays to the same run (same seed, same frames). Prints the run's report. --search looks for
 // corrections to the policy until the run is won on the soldier's own lives (see ScriptSearch). A lost life
@@ -11,7 +10,8 @@
 // The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map;
 // --hold-zones-from FRAME: also in the battle zones from that frame on, where it then waits for the enemies ahead
 // to fall instead of walking on; a frame, so that corrections found before it still hold).
-// --overrides starts from corrections a search printed (to replay them with --trace, or to search on from them).
+// --search prints its corrections as it keeps them; --corrections "FRAME:J|S|B:LENGTH,..." plays (or goes on
+// searching from) such a list.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     bool videos = false;
     bool dodgeEverywhere = false;
     long zoneFrom = -1;
+    // Corrections to start from (a search printed them); the search adds its own to them.
     std::vector<PolicyOverride> overrides;
     // The options that shape the run, for the script's first line.
     std::string command;
@@ -60,9 +61,10 @@ int main(int argc, char** argv)
         else if (arg == "--videos") videos = true;
         else if (arg == "--dodge-everywhere") dodgeEverywhere = true;
         else if (arg == "--hold-zones-from" && more) zoneFrom = std::atol(argv[++i]);
-        else if (arg == "--overrides" && more) {
-            if (!parseOverrides(argv[++i], &overrides)) {
-                std::fprintf(stderr, "--overrides: words FRAME:J|S|B:LENGTH expected\n");
+        else if (arg == "--corrections" && more) {
+            std::string error;
+            if (!PolicyOverride::parseList(argv[++i], overrides, error)) {
+                std::fprintf(stderr, "--corrections: %s\n", error.c_str());
                 return 2;
             }
         }
@@ -78,7 +80,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] "
                          "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] "
-                         "[--hold-zones-from FRAME] [--trace] [--trace-every F] [--overrides \"FRAME:J|S|B:LENGTH ...\"] [--assets DIR] --out FILE\n",
+                         "[--hold-zones-from FRAME] [--trace] [--trace-every F] [--assets DIR] [--corrections LIST] --out FILE\n",
                          argv[0]);
             return 2;
         }
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
         if (videos) line << " --videos";
         if (dodgeEverywhere) line << " --dodge-everywhere";
         if (zoneFrom >= 0) line << " --hold-zones-from " << zoneFrom;
-        if (!overrides.empty()) line << " --overrides \"" << formatOverrides(overrides) << '"';
+        if (!overrides.empty()) line << " --corrections \"" << PolicyOverride::listText(overrides) << '"';
         command = line.str();
     }
 

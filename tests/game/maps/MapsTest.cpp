@@ -90,11 +90,12 @@ struct MapCase {
 };
 
 // In the order a player takes them: each run's coins pay for the next map's store. A map still kept alive below
-// is left out, and the store after it is paid by the honest run before it (map 6's, with no coins, by map 3's).
+// is left out, and the store after it is paid by the honest run before it (map 6's, with no coins, by map 4's).
 const MapCase kMaps[] = {
     {1, "map1.script", 60 * 60 * 4, {0, 0, {1, 1, 1, 1, 1, 1}}},
     {2, "map2.script", 60 * 60 * 5, {78, 0, {1, 1, 1, 1, 1, 1}}},
     {3, "map3.script", 60 * 60 * 8, {124, 0, {1, 1, 1, 1, 1, 1}}},
+    {4, "map4.script", 60 * 60 * 5, {218, 0, {1, 1, 1, 1, 1, 1}}},
     {6, "map6.script", 60 * 60 * 10, {0, 0, {1, 1, 1, 1, 1, 1}}},
 };
 
@@ -187,7 +188,7 @@ TEST_P(KeptAliveMapRunTable, TheScriptBeatsTheMapsBossKeptAlive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, KeptAliveMapRunTable,
-                         ::testing::Values(LegacyCase{4, "map4.script", 40000}, LegacyCase{5, "map5.script", 30000}),
+                         ::testing::Values(LegacyCase{5, "map5.script", 30000}),
                          [](const ::testing::TestParamInfo<LegacyCase>& param) {
                              return "Map" + std::to_string(param.param.map);
                          });
