@@ -1,11 +1,11 @@
 #include "InputScript.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+
+#include "utils/StringUtil.h"
 
 namespace harness {
 
@@ -41,10 +41,8 @@ bool fail(std::string* error, int line, const std::string& why)
 // A whole decimal number within [low, high].
 bool parseBounded(const std::string& text, long low, long high, int* out)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || value < low || value > high) return false;
+    long long value = 0;
+    if (!StringUtil::parseInteger(text, low, high, &value)) return false;
     *out = static_cast<int>(value);
     return true;
 }
@@ -81,21 +79,16 @@ bool parseLine(const std::string& raw, int number, InputScript* script, std::str
     if (action == "answer" && !(in >> statusText)) return fail(error, number, "expected 'answer video <status>'");
     if (in >> extra) return fail(error, number, "unexpected '" + extra + "'");
 
-    errno = 0;
-    char* end = nullptr;
-    const long frame = std::strtol(frameText.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || frame < 0 || frame > kMaxFrame)
+    long long frame = 0;
+    if (!StringUtil::parseInteger(frameText, 0, kMaxFrame, &frame))
         return fail(error, number, "bad frame '" + frameText + "'");
     ScriptStep step;
-    step.frame = frame;
+    step.frame = static_cast<long>(frame);
     if (action == "answer") {
         if (button != "video") return fail(error, number, "only the video is answered, not '" + button + "'");
-        errno = 0;
-        const long status = std::strtol(statusText.c_str(), &end, 10);
-        if (errno != 0 || *end != '\0' || status < 0 || status > 100)
+        if (!parseBounded(statusText, 0, 100, &step.status))
             return fail(error, number, "bad status '" + statusText + "'");
         step.kind = StepKind::AnswerVideo;
-        step.status = static_cast<int>(status);
         steps->push_back(step);
         return true;
     }

@@ -18,6 +18,7 @@
 #include "screens/SplashScreen.h"
 #include "services/AdvHelper.h"
 #include "services/DeviceHelper.h"
+#include "services/IAHelper.h"
 #include "utils/Util.h"
 
 namespace {
@@ -102,9 +103,9 @@ void AppManager::startApp()
     loadPlayer();
     startAdsBridge();
     showSplash();
+    schedule([this](float dt) { pollStore(dt); }, 1.f, kStorePoll);
     if (!mStoreSynced) {
         ENGINE_LOGW(kTag, "the store does not answer: coins and maps won are kept until it does");
-        schedule([this](float dt) { pollStore(dt); }, 1.f, kStorePoll);
         tellStoreWaiting(false);
     }
 }
@@ -117,23 +118,30 @@ bool AppManager::storeAnswers()
 
 void AppManager::pollStore(float dt)
 {
-    mKeptToastPause -= dt;
-    mRefusedToastPause -= dt;
-    if (store()->isAvailable()) syncWithStore();
+    mKeptToastPause = std::max(0.f, mKeptToastPause - dt);
+    mRefusedToastPause = std::max(0.f, mRefusedToastPause - dt);
+    if (!mStoreSynced) {
+        if (store()->isAvailable()) syncWithStore();
+        return;
+    }
+    // An open store can still refuse writes (a full disk): a coin-pack answer it could not take when it came is
+    // offered to it again every second, so it is credited in this launch once writes work again.
+    if (IAHelper::heldAnswerCount() > 0) IAHelper::saveHeldAnswers();
 }
 
 void AppManager::syncWithStore()
 {
-    mStoreSynced = true;
-    unschedule(kStorePoll);
-    const int savedCoin = store()->getIntegerForKey(kKeyCoin, 0);
-    const int savedMaxLevel = store()->getIntegerForKey(kKeyMaxLevel, kDefaultMaxLevel);
-    const bool savedSound = store()->getBoolForKey(kKeySound, true);
     const int earned = mCoin;
     // Maps are won in order from the first, so winning up to `reached` from 1 unlocks the same from any saved level.
     const int reached = mMaxLevel;
+    // Set first, so the sound switch below writes through as in a synced game.
+    mStoreSynced = true;
+    const int savedCoin = store()->getIntegerForKey(kKeyCoin, 0);
+    const int savedMaxLevel = store()->getIntegerForKey(kKeyMaxLevel, kDefaultMaxLevel);
+    const bool savedSound = store()->getBoolForKey(kKeySound, true);
     mCoin = savedCoin + earned;
     mMaxLevel = reached > kDefaultMaxLevel ? std::max(savedMaxLevel, reached) : savedMaxLevel;
+    bool saved = false;
     {
         engine::UserDefault::Transaction kept;
         if (earned != 0) store()->setIntegerForKey(kKeyCoin, mCoin);
@@ -143,9 +151,19 @@ void AppManager::syncWithStore()
         } else if (!mSoundChosen && savedSound != mIsSoundOn) {
             setSoundOn_Off(false); // the saved switch, with its music, as a launch would have read it
         }
-        if (!kept.commit()) ENGINE_LOGE(kTag, "the progress kept while the store did not answer was not saved");
+        saved = kept.commit();
+    }
+    if (!saved) {
+        // Memory follows the store, which has none of it: what was earned and won stays kept, and the store is
+        // asked again at the next poll.
+        mStoreSynced = false;
+        mCoin = earned;
+        mMaxLevel = reached;
+        ENGINE_LOGE(kTag, "the progress kept while the store did not answer could not be saved; it stays kept");
+        return;
     }
     mSoundChosen = false;
+    AdvHelper::onStoreAnswers();
     ShopPurchase::getInstance()->onStoreAnswers();
     ENGINE_LOGI(kTag, "the store answers: coins %d (%d of them earned meanwhile), highest map %d", mCoin, earned,
         mMaxLevel);
@@ -179,6 +197,16 @@ void AppManager::afterSplash()
 {
     playSoundBackground(kMusicSoundId);
     showMenu();
+}
+
+bool AppManager::takeFreeCoinVideo()
+{
+    if (mTimesFreeCoin < 1) {
+        ENGINE_LOGI(kTag, "a watched video with no free-coin video left in this launch pays nothing");
+        return false;
+    }
+    --mTimesFreeCoin;
+    return true;
 }
 
 void AppManager::addCoin(int n)

@@ -28,8 +28,9 @@ public:
     void afterSplash();
 
     /// False after a launch whose store stayed locked by another process through the start-up wait, until
-    /// the store answers (asked again every second). Meanwhile coins and maps won are kept in memory and saved
-    /// on top of the store's own values once it answers; other writes are refused. A toast says so.
+    /// the store answers (asked again every second) and the progress kept meanwhile is saved on top of the
+    /// store's own values. Meanwhile coins and maps won are kept in memory; other writes are refused. A toast
+    /// says so.
     bool isStoreSynced() const { return mStoreSynced; }
 
     int getCoin() const { return mCoin; }
@@ -56,6 +57,9 @@ public:
     void resetTimesWatchVideo() { mTimesWatchVideo = 2; }
     int getTimesFreeCoin() const { return mTimesFreeCoin; }
     void updateTimesFreeCoin() { --mTimesFreeCoin; }
+    /// Takes one of this launch's free-coin videos for a payout: false, with nothing taken, when none is left, so
+    /// the count never goes below 0 through it.
+    bool takeFreeCoinVideo();
 
     bool soundIsPlay() const { return mIsSoundOn; }
     /// Toggles the sound switch. Off: pauses the music and saves false. On: with flagOnly nothing more;
@@ -105,8 +109,11 @@ private:
     void showMenu();
     /// True once the saved values come from the store; syncs first when someone else has opened it meanwhile.
     bool storeAnswers();
-    /// Reads the saved values again and saves what was kept meanwhile on top of them.
+    /// Reads the saved values again and saves what was kept meanwhile on top of them. When that save fails,
+    /// memory goes back to what was kept and the game stays unsynced.
     void syncWithStore();
+    /// Every second for the whole launch: asks an unsynced store again; once synced, offers the answers the
+    /// billing bridge holds in memory to the store again.
     void pollStore(float dt);
     /// A toast: progress kept for later, or a write refused; each told at most once in 30 s.
     void tellStoreWaiting(bool refused);

@@ -5,7 +5,6 @@
 #include "engine/action/MoveBy.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -27,8 +26,6 @@ constexpr int kImgWatch = 148;
 constexpr int kSoundClick = 11;
 constexpr int kSoundReward = 12;
 constexpr int kStatusWatched = 5;
-
-const char* const kTag = "GiftCoinDialog";
 
 const char* const kFont = "fonts/UTM Helve.ttf";
 const Color3B kWhite(255, 255, 255);
@@ -96,12 +93,8 @@ void GiftCoinDialog::onShowGift(int status, int)
     if (status != kStatusWatched) return;
     AppManager* app = AppManager::getInstance();
     // Two videos asked for before the last one's answer: only the launch's allowance pays.
-    if (app->getTimesFreeCoin() < 1) {
-        ENGINE_LOGI(kTag, "a watched video with no free-coin video left in this launch pays nothing");
-        return;
-    }
+    if (!app->takeFreeCoinVideo()) return;
     app->playSoundEff(kSoundReward);
-    app->updateTimesFreeCoin();
     app->addCoin(kCoins);
     dialog->displayGift(kCoins);
     if (app->getTimesFreeCoin() < 1 && dialog->mWatch) dialog->mWatch->setEnabled(false);

@@ -95,28 +95,35 @@ void ShopPurchase::onStoreAnswers()
 bool ShopPurchase::start(int pack)
 {
     if (!isStorePack(pack)) return false;
+    // A store that takes no write could neither keep the pending pack nor the answer: the player would pay for
+    // coins that can be lost.
+    if (!AppManager::getInstance()->isStoreSynced() || !setPending(pack)) {
+        ENGINE_LOGE(kTag, "the purchase of pack %d is not started: the saved game takes no write", pack);
+        return false;
+    }
+    // Saved before the Java call: the answer may come from inside it, or after a kill and a restart.
     const int earlier = mPendingPack;
+    mPendingPack = pack;
     if (earlier != 0)
         ENGINE_LOGI(kTag, "pack %d replaces pack %d as the pending purchase; a late answer for pack %d still credits",
                     pack, earlier, earlier);
-    // Saved before the Java call: the answer may come from inside it, or after a kill and a restart.
-    setPending(pack);
     if (!IAHelper::purchaseWithConsume(productIdOfPack(pack), this)) {
         // No answer is awaited for it; one that still comes is credited by its product id.
-        setPending(earlier);
+        if (setPending(earlier)) mPendingPack = earlier;
         ENGINE_LOGE(kTag, "the purchase of pack %d did not start", pack);
         return false;
     }
     return true;
 }
 
-void ShopPurchase::setPending(int pack)
+bool ShopPurchase::setPending(int pack)
 {
-    mPendingPack = pack;
+    engine::UserDefault::Transaction transaction;
     if (pack != 0)
         store()->setIntegerForKey(kKeyPendingPack, pack);
     else
         store()->deleteValueForKey(kKeyPendingPack);
+    return transaction.commit();
 }
 
 void ShopPurchase::clearShop(ShopScreen* shop)

@@ -33,7 +33,8 @@ public:
     /// read, and the answers the bridge held while the store took no write are saved and handed over again.
     void onStoreAnswers();
     /// Starts the store purchase of pack 1 to 3; it becomes the pending pack. False (nothing started, the pending
-    /// pack as it was) for another pack, and when the Java call failed or its method cannot be found.
+    /// pack as it was) for another pack, while the saved store takes no write (not synced, or the pending pack's
+    /// write fails), and when the Java call failed or its method cannot be found.
     bool start(int pack);
     /// 0 when none.
     int getPendingPack() const { return mPendingPack; }
@@ -60,8 +61,8 @@ public:
 private:
     ShopPurchase() = default;
     void handle(bool paid, const std::string& first, const std::string& second);
-    /// The pending pack in memory and in the store (0: none).
-    void setPending(int pack);
+    /// Saves the pending pack (0: none) in a transaction of its own; false when the store did not take it.
+    bool setPending(int pack);
     /// The saved pending pack (with `keepStarted`, only when none was started since), and the saved answers handed
     /// over again.
     void readSaved(bool keepStarted);

@@ -6,7 +6,6 @@
 #include "engine/action/MoveBy.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -39,7 +38,6 @@ constexpr int kSoundClick = 11;
 constexpr int kSoundReward = 12;
 constexpr int kStatusWatched = 5;
 
-const char* const kTag = "ShopScreen";
 const char* const kPurchaseNotStarted = "The purchase could not be started. Please try again later.";
 
 const char* const kFont = "fonts/UTM Helve.ttf";
@@ -254,12 +252,8 @@ void ShopScreen::onShowGift(int status, int)
     if (status != kStatusWatched) return;
     AppManager* app = AppManager::getInstance();
     // Two videos asked for before the last one's answer: only the launch's allowance pays.
-    if (app->getTimesFreeCoin() < 1) {
-        ENGINE_LOGI(kTag, "a watched video with no free-coin video left in this launch pays nothing");
-        return;
-    }
+    if (!app->takeFreeCoinVideo()) return;
     app->playSoundEff(kSoundReward);
-    app->updateTimesFreeCoin();
     app->addCoin(kFreeCoins);
     displayGift(kFreeCoins);
     if (app->getTimesFreeCoin() < 1) disableFreePack();

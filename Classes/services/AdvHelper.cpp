@@ -59,6 +59,16 @@ constexpr int kCountUsedUp = -1;
 
 int atLeastUsedUp(int count) { return count < kCountUsedUp ? kCountUsedUp : count; }
 
+// False after an init that found the store not answering (locked by another process past the start-up wait): the
+// waterfall, the day's count and days it read are defaults, and none of them is written back until
+// onStoreAnswers() has read the saved ones.
+bool gSavedRead = true;
+// Videos watched to the end while the saved count was not read: taken off it once it is.
+int gWatchedUnread = 0;
+// The remote configuration set the waterfall, or the quota, since init: newer than what the store holds.
+bool gRemoteWaterfall = false;
+bool gRemoteQuota = false;
+
 template <typename... Args>
 void callAds(const char* method, const char* signature, const Args&... args)
 {
@@ -158,6 +168,10 @@ void AdvHelper::resetForTests()
     _countTryNative = 0;
     _outOfIds[0] = -1;
     _outOfIds[1] = -1;
+    gSavedRead = true;
+    gWatchedUnread = 0;
+    gRemoteWaterfall = false;
+    gRemoteQuota = false;
 }
 
 void AdvHelper::init()
@@ -169,16 +183,41 @@ void AdvHelper::init()
             "", RUNGUN_ADS_BANNER_UNIT, "", RUNGUN_ADS_FULL_UNIT, RUNGUN_ADS_GIFT_UNIT, "", "", "", RUNGUN_ADS_APP_ID,
             "", "");
     UserDefault* store = UserDefault::getInstance();
+    gSavedRead = store->isAvailable();
+    gWatchedUnread = 0;
+    gRemoteQuota = false;
+    if (!gSavedRead) ENGINE_LOGW(kTag, "Adv: the store does not answer; the saved quota is read when it does");
     const std::string full = store->getStringForKey(kKeyShowFull, "0,2,2,0");
     const std::string native = store->getStringForKey(kKeyShowNative, "0,1");
     _listShowFull.clear();
     _listShowNative.clear();
     setStepShowFull(full, false);
     setStepShowNative(native, false);
+    gRemoteWaterfall = false;
     FIRHelper::getConfigAds();
     loadFullForNext();
     loadNativeForNext();
     checkShowGift();
+    checkDailyGifr();
+}
+
+void AdvHelper::onStoreAnswers()
+{
+    if (gSavedRead) return;
+    gSavedRead = true;
+    UserDefault* store = UserDefault::getInstance();
+    if (!gRemoteWaterfall) {
+        _listShowFull.clear();
+        setStepShowFull(store->getStringForKey(kKeyShowFull, "0,2,2,0"), false);
+        gRemoteWaterfall = false;
+    }
+    checkShowGift();
+    if (gWatchedUnread > 0) {
+        _countShowAds = atLeastUsedUp(_countShowAds - gWatchedUnread);
+        gWatchedUnread = 0;
+        store->setIntegerForKey(kKeyCount, _countShowAds);
+    }
+    if (gRemoteQuota && _countShowAds > _totalTimesShow) _countShowAds = atLeastUsedUp(_totalTimesShow);
     checkDailyGifr();
 }
 
@@ -297,8 +336,10 @@ void AdvHelper::checkShowGift()
 {
     UserDefault* store = UserDefault::getInstance();
     _countShowAds = atLeastUsedUp(store->getIntegerForKey(kKeyCount, _totalTimesShow));
+    // Unread, the missing day reads as a new day: saving it would reset the day's saved count.
     if (isNewDay(store->getStringForKey(kKeyCountDay, kNoDay))) {
         _countShowAds = atLeastUsedUp(_totalTimesShow);
+        if (!gSavedRead) return;
         store->setIntegerForKey(kKeyCount, _countShowAds);
         store->setStringForKey(kKeyCountDay, dayText(Util::systemCurrentMilisecond()));
     }
@@ -321,6 +362,11 @@ void AdvHelper::minusCountShowGift()
 {
     _countShowAds = atLeastUsedUp(_countShowAds);
     if (_countShowAds > kCountUsedUp) --_countShowAds;
+    // Built on a default while unread: it would overwrite the day's saved count.
+    if (!gSavedRead) {
+        ++gWatchedUnread;
+        return;
+    }
     UserDefault::getInstance()->setIntegerForKey(kKeyCount, _countShowAds);
 }
 
@@ -410,6 +456,7 @@ bool AdvHelper::showDailyGift()
 
 void AdvHelper::setStepShowFull(const std::string& ids, bool save)
 {
+    gRemoteWaterfall = true;
     const std::vector<std::string> fields = StringUtil::split(ids, ',');
     if (!fields.empty()) {
         _listShowFull.clear();
@@ -422,6 +469,7 @@ void AdvHelper::setStepShowNative(const std::string&, bool) {}
 
 void AdvHelper::setInfoSHowGift(int total, int deltaMs)
 {
+    gRemoteQuota = true;
     _totalTimesShow = total;
     _deltashowAds = deltaMs;
     if (_countShowAds > total) _countShowAds = atLeastUsedUp(total);

@@ -37,6 +37,11 @@ public:
     /// Once at start: Java init with the build's ad unit ids, the saved waterfall, the remote configuration
     /// request, the first preload, and the quota and daily-gift day checks.
     static void init();
+    /// The store answers after an init that found it not answering (AppManager): the saved waterfall (unless the
+    /// remote configuration replaced it meanwhile), the day's count and the days are read as init would have, and
+    /// the videos watched meanwhile are taken off the count and saved. Until then the count is kept in memory
+    /// only. Nothing after an init that read the store.
+    static void onStoreAnswers();
     static void enableAds(bool on);
 
     // Full-screen ads.

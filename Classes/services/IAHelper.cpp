@@ -19,6 +19,7 @@
 #include "services/BridgeCall.h"
 #include "services/IADelegate.h"
 #include "utils/MD5.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -73,11 +74,8 @@ bool isDigest(const std::string& text)
 
 bool readInt(const std::string& text, int* out)
 {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (*end || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    long long value = 0;
+    if (!StringUtil::parseInteger(text, INT_MIN, INT_MAX, &value)) return false;
     *out = static_cast<int>(value);
     return true;
 }
@@ -146,10 +144,13 @@ std::string newEntryId()
     return launch + "-" + std::to_string(++counter);
 }
 
-// Answers whose save failed because the store did not take the write (locked past the start-up wait): the store has
-// forgotten them once the game took them, so this copy, texts included, is all that is left of them until the store
-// takes them. Any thread (an answer is saved on the Java side's thread).
+// Answers whose save failed because the store did not take the write (locked past the start-up wait, a full disk).
+// They are handed over only once saved: handled unsaved, a credit could be saved while the answer is not, and its
+// held copy would then be handed over a second time. A store that asks (isAnswerUnsaved) keeps owing them meanwhile,
+// so a kill loses none; this copy, texts included, credits them in this launch once the store takes writes again.
+// Any thread (an answer is saved on the Java side's thread).
 struct HeldAnswer {
+    unsigned serial; // tells a held answer from an equal one held again
     int type;
     int result;
     std::string first;
@@ -157,6 +158,7 @@ struct HeldAnswer {
 };
 std::mutex gHeldMutex;
 std::vector<HeldAnswer> gHeld;
+unsigned gHeldSerial = 0;
 
 bool saveEntry(const SavedAnswer& entry)
 {
@@ -256,12 +258,19 @@ void IAHelper::forgetAnswerInHand()
 std::string IAHelper::saveAnswer(int type, int result, const std::string& first, const std::string& second)
 {
     const SavedAnswer entry = entryOf(type, result, first, second);
-    if (!saveEntry(entry)) {
-        ENGINE_LOGE(kTag, "IA: the answer could not be saved before it is handed over; kept until the store takes it");
-        const std::lock_guard<std::mutex> lock(gHeldMutex);
-        gHeld.push_back({type, result, first, second});
-    }
-    return entry.id;
+    if (saveEntry(entry)) return entry.id;
+    ENGINE_LOGE(kTag, "IA: the answer could not be saved; it is held until the store takes it, and handed over then");
+    const std::lock_guard<std::mutex> lock(gHeldMutex);
+    gHeld.push_back({++gHeldSerial, type, result, first, second});
+    return std::string();
+}
+
+bool IAHelper::isAnswerUnsaved(const std::string& token)
+{
+    const std::lock_guard<std::mutex> lock(gHeldMutex);
+    for (const HeldAnswer& h : gHeld)
+        if (h.second == token) return true;
+    return false;
 }
 
 void IAHelper::saveHeldAnswers()
@@ -269,17 +278,22 @@ void IAHelper::saveHeldAnswers()
     std::vector<HeldAnswer> held;
     {
         const std::lock_guard<std::mutex> lock(gHeldMutex);
-        held.swap(gHeld);
+        held = gHeld;
     }
     for (HeldAnswer& h : held) {
         SavedAnswer entry = entryOf(h.type, h.result, h.first, h.second);
-        if (!saveEntry(entry)) {
+        if (!saveEntry(entry)) continue;
+        {
+            // Dropped only once saved: until then a store that asks isAnswerUnsaved keeps owing it.
             const std::lock_guard<std::mutex> lock(gHeldMutex);
-            gHeld.push_back(std::move(h));
-            continue;
+            for (auto it = gHeld.begin(); it != gHeld.end(); ++it) {
+                if (it->serial != h.serial) continue;
+                gHeld.erase(it);
+                break;
+            }
         }
-        ENGINE_LOGI(kTag, "IA: an answer of type %d kept while the store did not answer is handed over again", h.type);
-        // Handled at its arrival too if the store came back in between: its token then credits nothing more.
+        ENGINE_LOGI(kTag, "IA: an answer of type %d held while the store took no write is saved and handed over",
+                    h.type);
         handOver(std::move(entry), std::move(h.first), std::move(h.second));
     }
 }
@@ -343,8 +357,17 @@ JNIEXPORT void JNICALL Java_com_android_vending_billing_helper_BillingHelper_onP
     std::string a = engine::JniHelper::jstring2string(env, first);
     std::string b = engine::JniHelper::jstring2string(env, second);
     // Saved before this returns: the Java side then forgets the answer, and a kill may come before the next frame.
-    SavedAnswer answer{IAHelper::saveAnswer(t, r, a, b), t, r, std::string(), IAHelper::tokenDigest(b)};
+    std::string id = IAHelper::saveAnswer(t, r, a, b);
+    if (id.empty()) return; // held, handed over once saved
+    SavedAnswer answer{std::move(id), t, r, std::string(), IAHelper::tokenDigest(b)};
     handOver(std::move(answer), std::move(a), std::move(b));
+}
+
+// The desktop store asks after each delivery whether it may forget the answer: not while the game holds it unsaved.
+JNIEXPORT jboolean JNICALL Java_com_android_vending_billing_helper_BillingHelper_isAnswerUnsaved(JNIEnv* env, jclass,
+                                                                                             jstring token)
+{
+    return IAHelper::isAnswerUnsaved(engine::JniHelper::jstring2string(env, token)) ? JNI_TRUE : JNI_FALSE;
 }
 
 } // extern "C"

@@ -40,13 +40,17 @@ public:
     /// its product id and an empty token), and forgotten once handled.
     static void replaySavedAnswers();
     /// Any thread: saves an answer before it is handed to the main thread; returns its entry id. When the store does
-    /// not take the write, the answer, texts included, is held in memory until saveHeldAnswers() saves it.
+    /// not take the write, returns "": the answer, texts included, is held in memory and handed over only once
+    /// saveHeldAnswers() has saved it.
     static std::string saveAnswer(int type, int result, const std::string& first, const std::string& second);
-    /// Main thread, once the store takes writes again: saves each held answer and hands it over again on the next
-    /// frame; one the store still refuses stays held.
+    /// Main thread, called every second while answers are held and when the store answers again: saves each held
+    /// answer and hands it over on the next frame; one the store still refuses stays held.
     static void saveHeldAnswers();
     /// Answers held in memory, not saved.
     static size_t heldAnswerCount();
+    /// Any thread: true while an answer with this token is held unsaved. The store must keep owing such an answer
+    /// (the desktop store asks through the native isAnswerUnsaved after each delivery): a kill would lose it.
+    static bool isAnswerUnsaved(const std::string& token);
     /// Tests: a new process holds nothing.
     static void dropHeldAnswersForTests();
     /// Removes the saved entry `id`, once its answer was handled.

@@ -289,9 +289,14 @@ void IAVN::sendSmsWithSyntax(int index)
         endSms();
         return;
     }
+    // Saved before the SMS leaves: a kill or a lost result still leaves the top-up to be polled. Unsaved, it is
+    // not sent at all.
+    if (!addTransid(tranId, mCurrUserId, time)) {
+        endSms();
+        showNotice(kFailed);
+        return;
+    }
     mTranId = tranId;
-    // Saved before the SMS leaves: a kill or a lost result still leaves the top-up to be polled.
-    addTransid(mTranId, mCurrUserId, time);
     mSmsStage = SmsStage::AwaitingResult;
     mSmsSentAt = time;
     mSmsTranId = mTranId;
@@ -312,9 +317,13 @@ void IAVN::sendCard(const std::string& serial, const std::string& code, const st
         ENGINE_LOGE(TAG, "a transaction id holding ',' or ';' is refused");
         return;
     }
-    mTranId = tranId;
     // Saved before the request leaves: if the answer is lost or the game killed, the card is still polled.
-    addTransid(tranId, mCurrUserId, time);
+    // Unsaved, the card is not sent at all.
+    if (!addTransid(tranId, mCurrUserId, time)) {
+        showNotice(kFailed);
+        return;
+    }
+    mTranId = tranId;
     // Not polled until the server has had the card: before that it may call the session unknown, not pending.
     mCardsUnderWay.push_back(tranId);
     auto ended = [this, tranId]() {

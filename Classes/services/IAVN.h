@@ -18,8 +18,9 @@ class IAVNDelegate;
 /// once a frame by the owner, polls and reports them. A singleton for the process; main thread only.
 ///
 /// Money rules: a top-up is saved as pending before its SMS or card request leaves, so a kill or a lost answer
-/// leaves something to poll; settling it as credited and filing its report happen in one store transaction; a
-/// report confirmed by the server is removed, and told to the delegate, in one transaction, at most once per id.
+/// leaves something to poll, and when that save fails nothing leaves (the failure notice shows); settling it as
+/// credited and filing its report happen in one store transaction; a report confirmed by the server is removed,
+/// and told to the delegate, in one transaction, at most once per id.
 /// Answers are matched to the transaction id each request was sent for, never to whatever is current.
 ///
 /// One SMS at a time: from the request of the syntax list (or the registration's send) to that SMS's result or
@@ -88,8 +89,9 @@ public:
     void removeTransIdReg(const std::string& id);
     std::string getTransIdReg();
     bool checkExpireTransIdReg(const std::string& id);
-    /// Idempotent per transaction id.
-    void addTransid(const std::string& tranId, const std::string& userId, int64_t time);
+    /// Saves the pending entry in its own transaction (idempotent per transaction id); polling follows only a
+    /// saved entry. False, with nothing changed, when the ids hold a separator or the save did not commit.
+    bool addTransid(const std::string& tranId, const std::string& userId, int64_t time);
     void removeTransId(const std::string& id);
     std::string getTransId();
     bool checkExpireTransId(const std::string& id);

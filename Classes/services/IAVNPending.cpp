@@ -90,17 +90,25 @@ bool IAVN::checkExpireTransIdReg(const std::string& id)
     return removed;
 }
 
-void IAVN::addTransid(const std::string& tranId, const std::string& userId, int64_t time)
+bool IAVN::addTransid(const std::string& tranId, const std::string& userId, int64_t time)
 {
     if (!TopupList::isSafeField(tranId) || !TopupList::isSafeField(userId)) {
         ENGINE_LOGE(TAG, "a top-up whose ids hold ',' or ';' is refused");
-        return;
+        return false;
     }
+    // Its own transaction, so a refused write (full disk, locked store) shows in the commit and not only in a log.
+    engine::UserDefault::Transaction save;
     buyList().prepend({tranId, userId, decimal(time)});
+    if (!save.commit()) {
+        // A top-up paid without its entry could never be credited: the server's confirmation would find nothing.
+        ENGINE_LOGE(TAG, "a pending top-up could not be saved");
+        return false;
+    }
     if (userId == mCurrUserId) {
         mCheckBuy = true;
         mCountCheckBuy = 0;
     }
+    return true;
 }
 
 void IAVN::removeTransId(const std::string& id)

@@ -1,6 +1,7 @@
 #include "utils/StringUtil.h"
 
 #include <cctype>
+#include <charconv>
 #include <sstream>
 
 #include "engine/base/StringUtils.h"
@@ -91,4 +92,16 @@ int StringUtil::getLengthUtf8String(const std::string& text)
     std::u16string wide;
     if (engine::StringUtils::utf8ToUtf16(text, wide)) return static_cast<int>(wide.size());
     return static_cast<int>(text.size());
+}
+
+bool StringUtil::parseInteger(const std::string& text, long long low, long long high, long long* out)
+{
+    // from_chars takes no blanks and no '+', unlike strtol; "-0" is refused where no negative is allowed.
+    if (text.empty() || (text[0] == '-' && low >= 0)) return false;
+    long long value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < low || value > high) return false;
+    *out = value;
+    return true;
 }

@@ -22,4 +22,7 @@ public:
     static std::string cutUtf816ToUtf8(const std::u16string& text, int start, int count);
     /// UTF-16 units of valid UTF-8, else the byte count.
     static int getLengthUtf8String(const std::string& text);
+    /// A plain decimal number within [low, high]: digits only, led by one '-' only when `low` is negative; no
+    /// spaces, no '+', nothing after. False, with `out` untouched, for anything else (overflow included).
+    static bool parseInteger(const std::string& text, long long low, long long high, long long* out);
 };

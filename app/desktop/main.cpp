@@ -29,6 +29,7 @@
 #include "frame/AppInitHook.h"
 #include "frame/AppManager.h"
 #include "services/ManagerImageLoader.h"
+#include "utils/StringUtil.h"
 
 namespace {
 
@@ -101,11 +102,8 @@ void printUsage()
 // A whole decimal number in min..max; false for signs, spaces, junk or overflow.
 bool parseCount(const char* text, unsigned long min, unsigned long max, unsigned long* out)
 {
-    if (text[0] < '0' || text[0] > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno == ERANGE || *end != '\0' || value < min || value > max) return false;
+    long long value = 0;
+    if (!StringUtil::parseInteger(text, static_cast<long long>(min), static_cast<long long>(max), &value)) return false;
     *out = static_cast<unsigned long>(value);
     return true;
 }

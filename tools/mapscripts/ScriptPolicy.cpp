@@ -1,6 +1,7 @@
 #include "ScriptPolicy.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
@@ -61,6 +62,10 @@ constexpr float kHazardFrom = 20.f;
 constexpr float kHazardTo = 110.f;
 // Trap kinds from this one up are bridges the soldier stands on.
 constexpr int kFirstBridgeKind = 4;
+// The flyer: it hangs 450 to 500 px ahead of the soldier, up to 150 px above, and follows it.
+constexpr int kFlyerKind = 5;
+// A flyer this far ahead (world-layer px) is within a shot's reach of a hop.
+constexpr float kFlyerRange = 560.f;
 
 // How far ahead a bullet's flight is foreseen, frames; how long a dodge move is held; the margin kept around the
 // soldier, px.
@@ -113,6 +118,39 @@ bool solid(int category)
 }
 
 } // namespace
+
+std::string PolicyOverride::listText(const std::vector<PolicyOverride>& list)
+{
+    std::string text;
+    for (const PolicyOverride& o : list) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(o.frame) + ':' + o.action + ':' + std::to_string(o.length);
+    }
+    return text;
+}
+
+bool PolicyOverride::parseList(const std::string& text, std::vector<PolicyOverride>& list, std::string& error)
+{
+    list.clear();
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(at, end - at);
+        PolicyOverride o;
+        char action = 0;
+        char tail = 0;
+        if (std::sscanf(item.c_str(), "%ld:%c:%ld%c", &o.frame, &action, &o.length, &tail) != 3 ||
+            (action != 'J' && action != 'S' && action != 'B') || o.frame < 0 || o.length < 1) {
+            error = "not FRAME:J|S|B:LENGTH: \"" + item + "\"";
+            return false;
+        }
+        o.action = action;
+        list.push_back(o);
+        at = end + 1;
+    }
+    return true;
+}
 
 void ScriptPolicy::set(std::vector<ScriptStep>& out, long frame, Button button, bool down)
 {
@@ -182,14 +220,13 @@ engine::Rect ScriptPolicy::hitOutline(PlayScreen* play, const EnemyModel* boss)
     return engine::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-bool ScriptPolicy::levelBehind(PlayScreen* play, float x, float feet) const
+bool ScriptPolicy::levelAt(PlayScreen* play, float x, float feet) const
 {
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         engine::PhysicsBody* body = child->getPhysicsBody();
         if (!body || !solid(body->getCategoryBitmask()) || dynamic_cast<EnemyModel*>(child)) continue;
         const engine::Rect box = child->getBoundingBox();
-        if (x - kLookAhead > box.getMinX() && x - kLookAhead < box.getMaxX() && std::fabs(box.getMaxY() - feet) < 12.f)
-            return true;
+        if (x > box.getMinX() && x < box.getMaxX() && std::fabs(box.getMaxY() - feet) < 12.f) return true;
     }
     return false;
 }
@@ -341,10 +378,26 @@ const PolicyOverride* ScriptPolicy::overrideAt(long frame) const
     return nullptr;
 }
 
+bool ScriptPolicy::inBlock(const engine::Vec2& p, const engine::Size& size) const
+{
+    for (const engine::Rect& block : mBlocks) {
+        if (p.x + size.width / 2.f > block.getMinX() && p.x - size.width / 2.f < block.getMaxX() &&
+            p.y + size.height / 2.f > block.getMinY() && p.y - size.height / 2.f < block.getMaxY())
+            return true;
+    }
+    return false;
+}
+
 void ScriptPolicy::trackBullets(PlayScreen* play)
 {
     std::unordered_map<const engine::Node*, Track> next;
     BaseLayer* layer = play->getLayerGame();
+    mBlocks.clear();
+    for (engine::Node* child : layer->getChildren()) {
+        const engine::PhysicsBody* body = child->getPhysicsBody();
+        if (body && (body->getCategoryBitmask() == CATEGORY_BRICK || body->getCategoryBitmask() == CATEGORY_BOX))
+            mBlocks.push_back(child->getBoundingBox());
+    }
     // Bullets fly in the world layer, but those of bosses 4 and 5 in the boss's own (maybe mirrored) node.
     std::vector<std::pair<BulletModel*, engine::Node*>> bullets;
     for (engine::Node* child : layer->getChildren()) {
@@ -376,11 +429,15 @@ long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, flo
 {
     long first = kDodgeFrames + 1;
     for (const auto& [node, track] : mBullets) {
-        // The picture's own size, not its bounding box: a spinning bullet's box grows with the turn.
-        const engine::Size b(node->getContentSize().width * std::fabs(node->getScaleX()),
-                             node->getContentSize().height * std::fabs(node->getScaleY()));
-        const float reachX = (b.width + size.width) / 2.f + kDodgeMargin;
-        const float reachY = (b.height + size.height) / 2.f + kDodgeMargin;
+        // Every enemy and boss bullet's body is a circle, sized from the picture as the game sizes it (half the
+        // scaled width when the horizontal scale is the smaller, else half the scaled height); the picture's own
+        // size, not its bounding box, which grows with a spinning bullet's turn.
+        const float sx = std::fabs(node->getScaleX());
+        const float sy = std::fabs(node->getScaleY());
+        const float radius =
+            (sx < sy ? node->getContentSize().width * sx : node->getContentSize().height * sy) / 2.f + kDodgeMargin;
+        // The picture's size, for where a brick or a box ends the flight.
+        const engine::Size b(node->getContentSize().width * sx, node->getContentSize().height * sy);
         // Speed and its change per frame from the last three places: arcs come out as parabolas.
         engine::Vec2 v, a;
         if (track.seen >= 2) v = track.at[2] - track.at[1];
@@ -388,11 +445,16 @@ long ScriptPolicy::firstHit(const engine::Vec2& p, const engine::Size& size, flo
         for (long k = 1; k < first; ++k) {
             const float t = static_cast<float>(k);
             const engine::Vec2 bullet = track.at[2] + v * t + a * (t * (t + 1.f) / 2.f);
+            if (inBlock(bullet, b)) break;
             const float seconds = t / 60.f;
             const float up = (jump ? kJumpSpeed : vy) * seconds - kGravity * seconds * seconds / 2.f;
             const float y = (jump || vy != 0.f || p.y > ground + 1.f) ? std::max(ground, p.y + up) : p.y;
-            const float x = p.x + dx * t;
-            if (std::fabs(bullet.x - x) < reachX && std::fabs(bullet.y - y) < reachY) {
+            // A step aside is held kDodgeHold frames; the soldier then stands until the next decision.
+            const float x = p.x + dx * std::min(t, static_cast<float>(kDodgeHold));
+            // The circle against the soldier's box.
+            const float outX = std::max(0.f, std::fabs(bullet.x - x) - size.width / 2.f);
+            const float outY = std::max(0.f, std::fabs(bullet.y - y) - size.height / 2.f);
+            if (outX * outX + outY * outY < radius * radius) {
                 first = k;
                 break;
             }
@@ -436,7 +498,10 @@ void ScriptPolicy::dodge(PlayScreen* play, long frame, bool& wantLeft, bool& wan
     for (const Move& move : moves) {
         if (move.jump && !canJump) continue;
         const float dx = move.walk == 'L' ? -kWalkStep : move.walk == 'R' ? kWalkStep : 0.f;
-        if (dx != 0.f && !air && !groundAhead(play, p.x, p.y, dx * static_cast<float>(kDodgeFrames), nullptr))
+        // A step aside stays on the surface stood on: off a perch it would land where the shots come down.
+        if (dx != 0.f && !air &&
+            (!groundAhead(play, p.x, p.y, dx * static_cast<float>(kDodgeFrames), nullptr) ||
+             !levelAt(play, p.x + dx * static_cast<float>(kDodgeHold), p.y - size.height / 2.f)))
             continue;
         const long hit = firstHit(p, size, dx, move.jump, vy, mGroundY);
         if (hit > best) {
@@ -515,6 +580,8 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     const EnemyModel* behind = nullptr;
     const EnemyModel* ahead = nullptr;
     const EnemyModel* above = nullptr;
+    // A flyer is not walked under: it keeps ahead of the soldier, and running into it costs a life.
+    bool flyer = false;
     for (engine::Node* child : play->getLayerGame()->getChildren()) {
         auto* e = dynamic_cast<EnemyModel*>(child);
         if (e && e->isBoss() && e->getHealth() > 0) boss = e;
@@ -523,6 +590,11 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         if (e->getHealth() <= 0 || !e->isVisible()) continue;
         if (e->isBoss()) {
             boss = e;
+        } else if (e->getEnemyType() == kFlyerKind && e->getPositionX() > p.x &&
+                   e->getPositionX() - p.x < kFlyerRange && e->getPositionY() - mGroundY >= 100.f &&
+                   e->getPositionY() - mGroundY < 260.f) {
+            above = e;
+            flyer = true;
         } else if (e->getPositionX() >= p.x && e->getPositionX() - p.x < kAheadRange &&
                    std::fabs(e->getPositionY() - p.y) < 200.f) {
             ahead = e;
@@ -566,6 +638,9 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         weapon = betterWeaponNear(play, p.x, feet);
     if (mFetchFrames >= kMaxWait) weapon = nullptr;
     mFetch = weapon;
+    // From the frame set on, a battle zone is fought where the soldier stands: the bullets are dodged and an
+    // enemy ahead is waited for (jumps included) until it falls, since the zone holds the camera until then.
+    const bool holdZone = mZoneFrom >= 0 && frame >= mZoneFrom && play->getStop().isActive;
     bool wantJump = false;
     bool noJump = false;
     // The walk this frame; the buttons change once, at the end, to what the rules settled on.
@@ -582,6 +657,12 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
     } else if (mBackTo) {
         wantRight = false;
         wantLeft = true;
+        // A lift that stands higher than the ground beside it is jumped onto.
+        if (std::fabs(p.x - mLastX) < 0.5f) {
+            if (++mStillFrames > 15) wantJump = true;
+        } else {
+            mStillFrames = 0;
+        }
     } else if (rising) {
         wantLeft = false;
         wantRight = false;
@@ -596,20 +677,24 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         // A boss that walks toward the soldier is given room: it steps back while the boss is much nearer
         // than where it stands.
         const bool crowded = boss->getPositionX() - p.x < mBossStand - kBossRoom;
-        wantLeft = crowded && levelBehind(play, p.x, feet);
+        wantLeft = crowded && levelAt(play, p.x - kLookAhead, feet);
         // Right is pressed on the way, and for a frame to turn back to the boss after a step back.
         wantRight = !close || (!wantLeft && !main->isFaceRight());
         // Higher ground on the way to the boss is climbed: a perch whose shots cross a hit outline that stands
         // above a shot from the floor. A one-way land just above is jumped onto from under it; one ahead with a
         // running jump, which stops over it to come down on it.
         const bool air = main->isJumping();
+        if (!air) mClimbUp = false;
         if (!air && landAbove(play, p.x, feet)) {
             wantRight = false;
             wantJump = true;
+            mClimbUp = true;
         } else if (!close && !air && higherAhead(play, p.x, feet)) {
             wantJump = true;
         }
-        if (air && landBelow(play, p.x, feet, mGroundY - main->getBoundingBox().size.height / 2.f)) wantRight = false;
+        // A jump up onto the land overhead goes straight up: walking on, it would rise past the land's end.
+        if (air && (mClimbUp || landBelow(play, p.x, feet, mGroundY - main->getBoundingBox().size.height / 2.f)))
+            wantRight = false;
         // Hops cross a hit outline above a standing shot, but a soldier in the air cannot dodge: it stays down
         // from a little before the boss's next attack until the attack is over. Where a standing shot crosses
         // the outline it does not hop at all.
@@ -621,7 +706,12 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         wantRight = false;
         // Pressing left for a few frames turns the soldier; it then stands and shoots the way it faces.
         wantLeft = main->isFaceRight();
-    } else if (ahead && !main->isJumping() && mWaitFrames < kMaxWait) {
+    } else if (ahead && (holdZone || (!main->isJumping() && mWaitFrames < kMaxWait)) &&
+               // A moving land or a bridge (stood on with a foot or more) would carry the soldier away while he
+               // waits.
+               main->getTag() != PlayScreen::kTagMainOnLand && !under &&
+               !bridgeUnder(play, p.x - main->getBoundingBox().size.width / 2.f, feet) &&
+               !bridgeUnder(play, p.x + main->getBoundingBox().size.width / 2.f, feet)) {
         ++mWaitFrames;
         wantLeft = false;
         wantRight = false;
@@ -654,6 +744,11 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         }
     }
     mLastX = p.x;
+    if (flyer && !boss && !overrideAt(frame)) {
+        // Hopped at from where the soldier stands, so the hop comes down where it left.
+        wantLeft = false;
+        wantRight = false;
+    }
     if (above && !boss && !overrideAt(frame) && !main->isJumping()) {
         // Facing it: the hop's shots go the way the soldier faces.
         const bool toRight = above->getPositionX() > p.x;
@@ -664,12 +759,16 @@ std::vector<ScriptStep> ScriptPolicy::decide(PlayScreen* play, long frame)
         wantJump = true;
     }
     const bool nearBoss = boss && std::fabs(boss->getPositionX() - p.x) < mBossStand + 300.f;
-    if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere)) dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
-    // The game keeps the first walking button held and ignores the other's press: a turn releases first.
-    if (!wantLeft) set(out, frame, Button::Left, false);
-    if (!wantRight) set(out, frame, Button::Right, false);
-    set(out, frame, Button::Left, wantLeft);
-    set(out, frame, Button::Right, wantRight);
+    if (!overrideAt(frame) && (nearBoss || mDodgeEverywhere || holdZone))
+        dodge(play, frame, wantLeft, wantRight, wantJump, noJump);
+    // The play screen ignores a walk press while the other walk button is held: a turn releases first.
+    if (wantLeft) {
+        set(out, frame, Button::Right, wantRight);
+        set(out, frame, Button::Left, wantLeft);
+    } else {
+        set(out, frame, Button::Left, wantLeft);
+        set(out, frame, Button::Right, wantRight);
+    }
 
     if (mDown[static_cast<int>(Button::Jump)]) {
         if (frame >= mJumpUntil) set(out, frame, Button::Jump, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,18 +28,23 @@ struct PolicyOverride {
     long frame = 0;
     char action = 'S';
     long length = 1;
+
+    /// "FRAME:ACTION:LENGTH,..." for a list, and back; false (with `error` set) on a malformed list.
+    static std::string listText(const std::vector<PolicyOverride>& list);
+    static bool parseList(const std::string& text, std::vector<PolicyOverride>& list, std::string& error);
 };
 
 /// A simple player for generating map scripts: walks right with auto-shoot on, jumps where the ground ahead
 /// ends, the soldier stops moving (a wall or a step), a saw or laser lies just ahead or a weapon that fires weaker
 /// than its own would be picked up; goes back to a lift or spring it missed; turns to face enemies behind it while
-/// a battle zone holds the camera. In front of a boss it climbs onto higher ground on the way, stands, and hops
-/// when its standing shot passes under the boss's hit outline, staying down from a little before each attack to
-/// its end, and dodges the bullets it sees coming by standing, jumping or stepping aside; a weapon lying within a
-/// walk that fires stronger against the boss than the one held (a revive gives back only F) is gone for first.
-/// It answers the lose dialog with a video continue while one is left (when the Java side runs), else a bought
-/// one, else the way back. It only reads the run's state; every decision is returned as button presses and
-/// releases.
+/// a battle zone holds the camera; stops under a flyer ahead and hops to shoot it. In front of a boss it climbs
+/// onto higher ground on the way (straight up onto a land overhead), stands, and hops when its standing shot
+/// passes under the boss's hit outline, staying down from a little before each attack to its end, and dodges the
+/// bullets it sees coming (a brick or box ends a bullet's flight) by standing, jumping or stepping aside; a weapon
+/// lying within a walk that fires stronger against the boss than the one held (a revive gives back only F) is gone
+/// for first. It answers the lose dialog with a video continue while one is left (when the Java side runs), else a
+/// bought one, else the way back. It only reads the run's state; every decision is returned as button presses and
+/// releases; a walk press comes after the other walk button's release, which the play screen needs to take it.
 class ScriptPolicy {
 public:
     /// `bossStand`: how far before a boss's centre the soldier stops and hops, world-layer pixels.
@@ -51,6 +57,10 @@ public:
     static engine::Rect hitOutline(PlayScreen* play, const EnemyModel* boss);
     /// Whether bullets are dodged everywhere, not only in front of the boss.
     void setDodgeEverywhere(bool everywhere) { mDodgeEverywhere = everywhere; }
+    /// From `frame` on (-1: never), a battle zone is fought where the soldier stands: bullets are dodged there
+    /// and an enemy ahead is waited for until it falls. A frame, so that a search resumed past zones played
+    /// without it keeps its corrections there.
+    void setZoneFrom(long frame) { mZoneFrom = frame; }
     /// Whether the lose dialog's video may be asked for (the Java side answers it): a video continue is free.
     void setVideos(bool videos) { mVideos = videos; }
 
@@ -64,8 +74,8 @@ private:
     const LandModel* movingLand(PlayScreen* play, float x, float y, float from, float to) const;
     /// A bridge whose top is about at `feet` under x.
     const TrapModel* bridgeUnder(PlayScreen* play, float x, float feet) const;
-    /// Whether the surface under the feet goes on a step behind, at the same height.
-    bool levelBehind(PlayScreen* play, float x, float feet) const;
+    /// Whether a surface (not an enemy) lies under x at about the feet's height.
+    bool levelAt(PlayScreen* play, float x, float feet) const;
     /// Whether the ground goes on, with no spring, as far as a running jump carries the soldier.
     bool flatAhead(PlayScreen* play, float x, float y) const;
     /// Whether a one-way land lies just above the soldier, within a jump.
@@ -89,8 +99,11 @@ private:
 
     /// The override holding at `frame`, if any.
     const PolicyOverride* overrideAt(long frame) const;
-    /// Records where each enemy or boss bullet is, for the dodge's predictions.
+    /// Records where each enemy or boss bullet is, and the bricks and boxes that stop them, for the dodge's
+    /// predictions.
     void trackBullets(PlayScreen* play);
+    /// Whether a bullet of `size` at `p` touches a brick or a box (which ends its flight).
+    bool inBlock(const engine::Vec2& p, const engine::Size& size) const;
     /// The first of the next frames (1 to kDodgeFrames; beyond that when none) at which a tracked bullet meets the
     /// soldier moving `dx` px a frame, jumping now or not; `vy` is its vertical speed (px/s) and `ground` the
     /// height its centre comes down to.
@@ -105,15 +118,19 @@ private:
         int seen = 0;
     };
     std::unordered_map<const engine::Node*, Track> mBullets;
+    std::vector<engine::Rect> mBlocks;
     // The dodge move held (0: none, 'L' back, 'R' ahead, 'S' still) and until which frame.
     char mDodge = 0;
     long mDodgeUntil = -1;
     // The height of the soldier's centre when it last stood on something.
     float mGroundY = 0.f;
+    // The jump in the air was made to climb onto the land overhead.
+    bool mClimbUp = false;
 
     float mBossStand;
     bool mVideos = false;
     bool mDodgeEverywhere = false;
+    long mZoneFrom = -1;
     // The frame the lose dialog shown was first seen (-1: none), and the frames of the last video asked for and
     // of its answer due.
     long mDialogSince = -1;

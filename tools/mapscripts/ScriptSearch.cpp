@@ -193,6 +193,8 @@ bool ScriptSearch::search(std::vector<PolicyOverride>& overrides)
             overrides = bestSet;
             base = bestResult;
             kept = true;
+            // The corrections so far, as --corrections takes them: a search stopped here can be played again.
+            std::printf("corrections %s\n", PolicyOverride::listText(overrides).c_str());
         }
         if (!kept) {
             ++accepted;

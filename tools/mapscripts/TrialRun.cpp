@@ -51,13 +51,14 @@ void printTrace(PlayScreen* play, long frame)
                             static_cast<double>(b->getPositionY()), b->isVisible() ? "v" : "h");
         }
         // Bosses 4 and 5 fly their bullets in their own node: shown where they are in the world layer.
-        for (EnemyModel* owner : play->getListBoss()) {
-            for (engine::Node* child : owner->getChildren()) {
+        for (EnemyModel* e : play->getListBoss()) {
+            for (engine::Node* child : e->getChildren()) {
                 auto* b = dynamic_cast<BulletModel*>(child);
-                if (!b || !b->isVisible()) continue;
-                const engine::Vec2 q =
-                    play->getLayerGame()->convertToNodeSpace(owner->convertToWorldSpace(b->getPosition()));
-                std::printf(" {B%d %.0f,%.0f}", b->getBulletType(), static_cast<double>(q.x), static_cast<double>(q.y));
+                if (!b) continue;
+                const engine::Vec2 at =
+                    play->getLayerGame()->convertToNodeSpace(e->convertToWorldSpace(b->getPosition()));
+                std::printf(" {b%d %.0f,%.0f %s}", b->getBulletType(), static_cast<double>(at.x),
+                            static_cast<double>(at.y), b->isVisible() ? "v" : "h");
             }
         }
     }
@@ -118,6 +119,7 @@ bool TrialRun::run(const std::vector<PolicyOverride>& overrides, bool trace, Tri
     policy.setOverrides(overrides);
     policy.setVideos(mVideos);
     policy.setDodgeEverywhere(mDodgeEverywhere);
+    policy.setZoneFrom(mZoneFrom);
     harness::InputScript input;
     input.store = mStore;
     harness::RunConfig config = mConfig;

@@ -33,6 +33,8 @@ public:
     {
     }
 
+    /// See ScriptPolicy::setZoneFrom.
+    void setZoneFrom(long frame) { mZoneFrom = frame; }
     /// Frames between two lines of a trace (30 unless set).
     void setTraceEvery(long frames) { mTraceEvery = frames > 0 ? frames : 30; }
 
@@ -55,4 +57,5 @@ private:
     bool mVideos;
     bool mDodgeEverywhere;
     long mTraceEvery = 30;
+    long mZoneFrom = -1;
 };

@@ -1,15 +1,20 @@
 // rungun_mapscripts --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] [--stand PX]
-//                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere] [--trace]
-//                   [--trace-every F] [--assets DIR] [--keep FILE] --out FILE
+//                   [--store "coins C lives K weapons F L M A R B"] [--videos] [--dodge-everywhere]
+//                   [--hold-zones-from FRAME] [--trace] [--trace-every F] [--assets DIR] [--corrections LIST]
+//                   [--keep FILE] --out FILE
 // Plays map N headless from the menu with ScriptPolicy and writes the presses it made as a script that
 // ScriptedRun replays to the same run (same seed, same frames). Prints the run's report. --search looks for
 // corrections to the policy until the run is won on the soldier's own lives (see ScriptSearch). A lost life
 // that ends the lives opens the lose dialog, which the policy answers: a rewarded video (--videos: the JVM runs
 // the desktop Java side, which answers it), else a continue bought with coins, else the way back. --store sets
 // the saved coins, extra lives and weapon levels the run starts with; the script keeps it as its store line.
-// The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map).
-// --keep FILE: the search's corrections so far, written after each step and started from when the file exists;
-// without --search, the run is played with them (to trace a search that goes on).
+// The policy dodges the bullets it sees coming in front of the boss (--dodge-everywhere: all along the map;
+// --hold-zones-from FRAME: also in the battle zones from that frame on, where it then waits for the enemies ahead
+// to fall instead of walking on; a frame, so that corrections found before it still hold).
+// --search prints its corrections as it keeps them; --corrections "FRAME:J|S|B:LENGTH,..." plays (or goes on
+// searching from) such a list.
+// --keep FILE: the search's corrections so far, written after each step and started from when the file exists
+// (in place of --corrections); without --search, the run is played with them (to trace a search that goes on).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +43,9 @@ int main(int argc, char** argv)
     bool videos = false;
     bool dodgeEverywhere = false;
     std::string keep;
+    long zoneFrom = -1;
+    // Corrections to start from (a search printed them); the search adds its own to them.
+    std::vector<PolicyOverride> overrides;
     // The options that shape the run, for the script's first line.
     std::string command;
     for (int i = 1; i < argc; ++i) {
@@ -57,6 +65,14 @@ int main(int argc, char** argv)
         else if (arg == "--videos") videos = true;
         else if (arg == "--dodge-everywhere") dodgeEverywhere = true;
         else if (arg == "--keep" && more) keep = argv[++i];
+        else if (arg == "--hold-zones-from" && more) zoneFrom = std::atol(argv[++i]);
+        else if (arg == "--corrections" && more) {
+            std::string error;
+            if (!PolicyOverride::parseList(argv[++i], overrides, error)) {
+                std::fprintf(stderr, "--corrections: %s\n", error.c_str());
+                return 2;
+            }
+        }
         else if (arg == "--store" && more) {
             std::string error;
             const std::optional<harness::InputScript> line = harness::InputScript::parse(std::string("store ") + argv[++i], &error);
@@ -68,8 +84,9 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: %s --map N [--seed S] [--frames F] [--invulnerable] [--search] [--workers W] "
-                         "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] [--trace] "
-                         "[--trace-every F] [--assets DIR] [--keep FILE] --out FILE\n",
+                         "[--stand PX] [--store \"coins C lives K weapons F L M A R B\"] [--videos] [--dodge-everywhere] "
+                         "[--hold-zones-from FRAME] [--trace] [--trace-every F] [--assets DIR] [--corrections LIST] "
+                         "[--keep FILE] --out FILE\n",
                          argv[0]);
             return 2;
         }
@@ -86,11 +103,13 @@ int main(int argc, char** argv)
         if (store) line << " --store \"" << store->toLine().substr(6) << '"';
         if (videos) line << " --videos";
         if (dodgeEverywhere) line << " --dodge-everywhere";
+        if (zoneFrom >= 0) line << " --hold-zones-from " << zoneFrom;
+        if (!overrides.empty()) line << " --corrections \"" << PolicyOverride::listText(overrides) << '"';
         command = line.str();
     }
 
-    const TrialRun trial(config, stand, assets, store, videos, dodgeEverywhere);
-    std::vector<PolicyOverride> overrides;
+    TrialRun trial(config, stand, assets, store, videos, dodgeEverywhere);
+    trial.setZoneFrom(zoneFrom);
     if (search) {
         ScriptSearch searcher(trial, workers, 400);
         searcher.setKeepFile(keep);

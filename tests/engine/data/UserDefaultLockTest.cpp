@@ -12,12 +12,18 @@ using engine::UserDefault;
 namespace {
 
 // Waits of 4 x 100 ms in place of the shipped 4 x 5 s, so a lock can outlast them quickly.
+constexpr int kWaits = 4;
+// Logged after each wait of an open that waits: "... waiting again (n of 4)". The one quick attempt of
+// isAvailable() on a store found locked ends "(1 of 1)" and does not wait.
+const std::string kWaitedLine = "waiting again";
+const std::string kOfAllWaits = "of " + std::to_string(kWaits) + ")";
+
 class UserDefaultLockTest : public UserDefaultTest {
 protected:
     void SetUp() override
     {
         UserDefaultTest::SetUp();
-        UserDefault::setBusyWaitForTests(100, 4);
+        UserDefault::setBusyWaitForTests(100, kWaits);
         _ud->setIntegerForKey("key_save_coin", 12345);
         _ud->setIntegerForKey("key_save_maxlevel", 6);
         UserDefault::purgeForTests();
@@ -38,28 +44,29 @@ protected:
     testenv::StoreLocker _locker;
 };
 
-double secondsOf(const std::chrono::steady_clock::duration& d) { return std::chrono::duration<double>(d).count(); }
-
 TEST_F(UserDefaultLockTest, PastTheWaitTheStoreAnswersAtOnceAndComesBackOnlyWhenAskedFor)
 {
     ASSERT_NO_FATAL_FAILURE(lock());
     engine::LogCapture log;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(_ud->getIntegerForKey("key_save_coin", -1), -1) << "the store cannot be read through the lock";
-    EXPECT_GE(secondsOf(std::chrono::steady_clock::now() - start), 0.3) << "the whole start-up wait is waited";
+    // Each wait that runs out says so: the whole start-up wait is waited, once.
+    EXPECT_EQ(log.count(kWaitedLine), kWaits);
+    EXPECT_EQ(log.count(kOfAllWaits), kWaits);
     EXPECT_TRUE(log.contains("stays locked by another connection"));
     EXPECT_FALSE(_ud->isAvailable());
     EXPECT_FALSE(_ud->isOpen());
 
-    // Past the wait nothing waits again: a frame of the game is not held up by each call.
-    start = std::chrono::steady_clock::now();
+    // Past the wait nothing waits again: a frame of the game is not held up by each call. Every wait of the store
+    // (an open, a lone write, a transaction's start) is logged: "waiting again" or "retrying".
     EXPECT_EQ(_ud->getIntegerForKey("key_save_maxlevel", 1), 1);
     _ud->setIntegerForKey("key_save_coin", 68);
     EXPECT_FALSE(_ud->beginTransaction());
     _ud->setIntegerForKey("key_save_maxlevel", 2);
     EXPECT_FALSE(_ud->commitTransaction());
     EXPECT_FALSE(_ud->isAvailable());
-    EXPECT_LT(secondsOf(std::chrono::steady_clock::now() - start), 0.09);
+    EXPECT_EQ(log.count(kOfAllWaits), kWaits) << "no open waited again";
+    EXPECT_FALSE(log.contains("waiting again to start a transaction"));
+    EXPECT_FALSE(log.contains("retrying"));
     EXPECT_TRUE(log.contains("key 'key_save_coin' not saved"));
     EXPECT_EQ(log.count("stays locked"), 1) << "the retries are quiet";
 

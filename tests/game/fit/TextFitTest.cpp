@@ -22,6 +22,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLViewEGL.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -328,6 +329,9 @@ protected:
         // Nothing is left queued for the next test.
         if (ManagerImageLoader::instance) ManagerImageLoader::instance->destroy();
         engine::HttpClient::destroyInstance();
+        // A strip picture still decoding would have its answer dropped by the reset below, and its job and sprite
+        // with it: let it land first.
+        engine::TextureCache::getInstance()->waitForQueue();
         engine::Director::getInstance()->getScheduler()->drainMainThreadQueue();
         engine::Director::getInstance()->resetForTests();
         AppManager::destroyInstanceForTests();

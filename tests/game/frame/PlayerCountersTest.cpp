@@ -46,4 +46,17 @@ TEST_F(PlayerCountersTest, FreeCoinVideosCountDownToZeroAfterTheFifth)
     EXPECT_EQ(app_->getTimesWatchVideo(), watchVideo) << "the other counter moved";
 }
 
+// The one rule of the shop's and the free-coin dialog's payouts: a video pays only while the launch has one left.
+TEST_F(PlayerCountersTest, AFreeCoinVideoIsTakenOnlyWhileOneIsLeft)
+{
+    for (int left = 4; left >= 0; --left) {
+        EXPECT_TRUE(app_->takeFreeCoinVideo());
+        EXPECT_EQ(app_->getTimesFreeCoin(), left);
+    }
+    for (int more = 0; more < 2; ++more) {
+        EXPECT_FALSE(app_->takeFreeCoinVideo());
+        EXPECT_EQ(app_->getTimesFreeCoin(), 0) << "never below none";
+    }
+}
+
 } // namespace

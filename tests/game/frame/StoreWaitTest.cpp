@@ -5,6 +5,7 @@
 
 #include "FrameTestEnv.h"
 #include "StoreLocker.h"
+#include "StoreWriteRefusal.h"
 #include "engine/data/UserDefault.h"
 #include "frame/AppManager.h"
 #include "frame/Toast.h"
@@ -165,6 +166,37 @@ TEST_F(StoreWaitTest, AStoreOpenedByAnotherCallerIsSyncedBeforeTheFirstWrite)
     EXPECT_TRUE(app_->soundIsPlay()) << "no saved switch means on";
     UserDefault::purgeForTests();
     EXPECT_EQ(store->getIntegerForKey(kCoin, -1), 12345 + 68 + 500);
+}
+
+// The store answers again but refuses the write of what was kept: memory stays as the store has it, the game stays
+// unsynced and asks again, and the kept progress is saved on top of the store's once writes work.
+TEST_F(StoreWaitTest, ProgressKeptThroughAFailedSyncIsSavedAtALaterOne)
+{
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(kCoin, 12345);
+    store->setIntegerForKey(kMaxLevel, 6);
+    UserDefault::purgeForTests();
+    std::string error;
+    ASSERT_TRUE(locker_.hold(store->getFilePath(), &error)) << error;
+    app_->startApp();
+    app_->addCoin(68);
+    app_->setLevel(1);
+    app_->completeLevel();
+    ASSERT_TRUE(locker_.release());
+    ASSERT_TRUE(testenv::refuseStoreWrites(store->getFilePath(), "%", &error)) << error;
+    step(61);
+    EXPECT_FALSE(app_->isStoreSynced());
+    EXPECT_EQ(app_->getCoin(), 68) << "still what was earned: the store has none of it";
+    EXPECT_EQ(app_->getMaxLevel(), 2);
+
+    ASSERT_TRUE(testenv::healStoreWrites(store->getFilePath(), &error)) << error;
+    step(61);
+    EXPECT_TRUE(app_->isStoreSynced());
+    EXPECT_EQ(app_->getCoin(), 12345 + 68);
+    EXPECT_EQ(app_->getMaxLevel(), 6);
+    UserDefault::purgeForTests();
+    EXPECT_EQ(store->getIntegerForKey(kCoin, -1), 12345 + 68);
+    EXPECT_EQ(store->getIntegerForKey(kMaxLevel, -1), 6);
 }
 
 // A run picks up coins all the time: the player is told once, not at every coin, and again after a while.

@@ -94,9 +94,9 @@ const MapCase kMaps[] = {
     {1, "map1.script", 60 * 60 * 4, {0, 0, {1, 1, 1, 1, 1, 1}}},
     {2, "map2.script", 60 * 60 * 5, {78, 0, {1, 1, 1, 1, 1, 1}}},
     {3, "map3.script", 60 * 60 * 8, {124, 0, {1, 1, 1, 1, 1, 1}}},
-    // Map 4's run is not yet played on the soldier's own lives: map 5's store is paid for by map 3's run, the
-    // nearest one before it (no coins: always affordable).
+    {4, "map4.script", 60 * 60 * 5, {218, 0, {1, 1, 1, 1, 1, 1}}},
     {5, "map5.script", 60 * 60 * 6, {0, 0, {1, 1, 1, 1, 1, 1}}},
+    {6, "map6.script", 60 * 60 * 10, {0, 0, {1, 1, 1, 1, 1, 1}}},
 };
 
 bool sameStore(const harness::StoreStart& a, const harness::StoreStart& b)
@@ -161,34 +161,4 @@ TEST_P(MapRunTable, TheScriptBeatsTheMapsBossOnTheSoldiersOwnLives)
 INSTANTIATE_TEST_SUITE_P(Maps, MapRunTable, ::testing::Range<size_t>(0, std::size(kMaps)),
                          [](const ::testing::TestParamInfo<size_t>& param) {
                              return "Map" + std::to_string(kMaps[param.param].map);
-                         });
-
-// Maps whose scripts still need the keep-alive switch (until each is beaten on the soldier's own lives).
-struct LegacyCase {
-    int map;
-    const char* script;
-    long maxFrames;
-};
-
-class KeptAliveMapRunTable : public MapRunTest, public ::testing::WithParamInterface<LegacyCase> {};
-
-TEST_P(KeptAliveMapRunTable, TheScriptBeatsTheMapsBossKeptAlive)
-{
-    const LegacyCase& c = GetParam();
-    launch(c.map);
-    harness::RunConfig config;
-    config.map = c.map;
-    config.seed = 11;
-    config.maxFrames = c.maxFrames;
-    config.invulnerable = true;
-    const RunOutcome outcome = play(config, script(c.script));
-    EXPECT_TRUE(outcome.bossSeen);
-    EXPECT_LE(outcome.bossHealthAtEnd, 0);
-    EXPECT_EQ(outcome.report.endState, "won") << outcome.report.toText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Maps, KeptAliveMapRunTable,
-                         ::testing::Values(LegacyCase{4, "map4.script", 40000}, LegacyCase{6, "map6.script", 45000}),
-                         [](const ::testing::TestParamInfo<LegacyCase>& param) {
-                             return "Map" + std::to_string(param.param.map);
                          });

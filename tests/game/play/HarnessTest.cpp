@@ -135,12 +135,14 @@ TEST(InputScriptTest, ParsesStepsInFrameOrderAndNamesTheBadLine)
         {"1 press left\nx press left\n", "line 2: bad frame 'x'"},
         {"-3 press left\n", "bad frame '-3'"},
         {"99999999999999999999 press left\n", "bad frame"},
+        {"+5 press left\n", "bad frame '+5'"},
         {"5 hold left\n", "expected press or release"},
         {"5 press fire\n", "unknown button 'fire'"},
         {"5 press left now\n", "unexpected 'now'"},
         {"5 answer video\n", "expected 'answer video <status>'"},
         {"5 answer jump 5\n", "only the video is answered"},
         {"5 answer video x\n", "bad status 'x'"},
+        {"5 answer video +5\n", "bad status '+5'"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);
@@ -183,6 +185,7 @@ TEST(InputScriptTest, AStoreLineGivesTheStoreTheRunStartsWith)
         {"store coins 5 lives 0 weapons 0 1 1 1 1 1\n", "expected 'store coins"},
         {"store lives 0 coins 5 weapons 1 1 1 1 1 1\n", "expected 'store coins"},
         {"store coins 5x lives 0 weapons 1 1 1 1 1 1\n", "expected 'store coins"},
+        {"store coins +5 lives 0 weapons 1 1 1 1 1 1\n", "expected 'store coins"},
         {"store coins 5 lives 0 weapons 1 1 1 1 1 1 1\n", "unexpected '1'"},
     };
     for (const auto& c : bad) {

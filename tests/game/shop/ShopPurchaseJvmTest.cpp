@@ -1,5 +1,3 @@
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +8,6 @@
 #include "engine/base/LogCapture.h"
 #include "engine/data/UserDefault.h"
 #include "engine/scene/Label.h"
-#include "frame/AppManager.h"
-#include "frame/Toast.h"
 #include "screens/ShopPurchase.h"
 #include "screens/ShopScreen.h"
 #include "services/IAHelper.h"
@@ -33,15 +29,6 @@ sqlite3* openStore()
     return db;
 }
 
-void execOnStore(const std::string& sql)
-{
-    sqlite3* db = openStore();
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 class ShopPurchaseTest : public ShopRunTest {
 protected:
     void launchToShop()
@@ -53,15 +40,6 @@ protected:
     static std::string savedAnswers()
     {
         return engine::UserDefault::getInstance()->getStringForKey(IAHelper::kKeySavedAnswers, "");
-    }
-    /// The texts of the toasts shown or waiting.
-    static std::vector<std::string> toasts()
-    {
-        std::vector<std::string> texts;
-        for (engine::Node* child : AppManager::getInstance()->getChildren())
-            if (auto* toast = dynamic_cast<Toast*>(child)) texts.push_back(toast->getText());
-        for (Toast* waiting : Toast::mListWait4Show) texts.push_back(waiting->getText());
-        return texts;
     }
     /// Every key and value of the saved store, read through a second connection.
     static std::vector<std::pair<std::string, std::string>> storeRows()
@@ -76,30 +54,6 @@ protected:
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         return rows;
-    }
-    /// From now on every write of a key LIKE `pattern` fails, as a store whose disk refuses a write; healWrites()
-    /// ends it. The game's store sees the rule at its next statement.
-    static void failWrites(const std::string& pattern)
-    {
-        const std::string when = " WHEN %s.key LIKE '" + pattern + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-        std::string sql;
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-            std::string rule = "CREATE TRIGGER refuse_" + std::string(event) + " BEFORE " + event + " ON data" + when;
-            rule.replace(rule.find("%s"), 2, std::string(event) == "DELETE" ? "OLD" : "NEW");
-            sql += rule;
-        }
-        execOnStore(sql);
-    }
-    static void healWrites()
-    {
-        execOnStore("DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE; DROP TRIGGER refuse_DELETE;");
-    }
-    std::string ledgerText() const
-    {
-        std::ifstream in(ledgerPath());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 };
 

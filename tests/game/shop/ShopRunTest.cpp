@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
+#include "StoreWriteRefusal.h"
 #include "TestEnv.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/data/FileUtils.h"
@@ -62,6 +65,8 @@ void ShopRunTest::SetUp()
     engine::AudioRecorder::setEnabled(true);
     engine::AudioRecorder::clear();
     scriptSet("BillingHelper.ledger", ledgerPath());
+    // The remote configuration's promoted games would have the menu download their pictures from the internet.
+    scriptSet("FIRDatabaseHelper.config.linkMoreGame", "");
 }
 
 void ShopRunTest::TearDown()
@@ -197,6 +202,36 @@ Saved ShopRunTest::readBack() const
 std::string ShopRunTest::ledgerPath() const
 {
     return engine::FileUtils::getInstance()->getWritablePath() + "store-ledger.txt";
+}
+
+std::string ShopRunTest::ledgerText() const
+{
+    std::ifstream in(ledgerPath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> ShopRunTest::toasts()
+{
+    std::vector<std::string> texts;
+    for (engine::Node* child : AppManager::getInstance()->getChildren())
+        if (auto* toast = dynamic_cast<Toast*>(child)) texts.push_back(toast->getText());
+    for (Toast* waiting : Toast::mListWait4Show) texts.push_back(waiting->getText());
+    return texts;
+}
+
+void ShopRunTest::failWrites(const std::string& pattern)
+{
+    std::string error;
+    ASSERT_TRUE(testenv::refuseStoreWrites(engine::UserDefault::getInstance()->getFilePath(), pattern, &error))
+        << error;
+}
+
+void ShopRunTest::healWrites()
+{
+    std::string error;
+    ASSERT_TRUE(testenv::healStoreWrites(engine::UserDefault::getInstance()->getFilePath(), &error)) << error;
 }
 
 int ShopRunTest::connectStore()

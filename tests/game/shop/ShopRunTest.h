@@ -62,6 +62,14 @@ protected:
     Saved readBack() const;
     /// The file the desktop store keeps its owed answers in, for this test.
     std::string ledgerPath() const;
+    /// Its text: one owed answer a line.
+    std::string ledgerText() const;
+    /// The texts of the toasts shown or waiting.
+    static std::vector<std::string> toasts();
+    /// From now on every write of a key LIKE `pattern` to this test's store fails, as a store whose disk refuses
+    /// writes; healWrites() ends it.
+    static void failWrites(const std::string& pattern);
+    static void healWrites();
 
     /// The native answer entry point, called through the JVM as the store's Java side calls it.
     /// The store's connection at a launch: it delivers the answers it still owes; returns how many.

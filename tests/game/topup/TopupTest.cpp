@@ -1,10 +1,9 @@
-#include <sqlite3.h>
-
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "StoreWriteFails.h"
 #include "TopupFixture.h"
 #include "engine/data/UserDefault.h"
 #include "frame/AppManager.h"
@@ -173,9 +172,10 @@ TEST_F(TopupTest, ACreditIsFiledUnderTheBuyerAndMatchedOnWholeFields)
     EXPECT_EQ(store()->getStringForKey("listbuyvn"), "tx-u1-9,u12,5");
     EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "tx9,u1,70");
 
-    client()->addTransid("tx9", "u1", 1);
-    client()->addTransid("a,b", "u1", 1);
-    client()->addTransid("x", "u;1", 1);
+    EXPECT_TRUE(client()->addTransid("tx9", "u1", 1));
+    EXPECT_TRUE(client()->addTransid("tx9", "u1", 2)) << "already saved";
+    EXPECT_FALSE(client()->addTransid("a,b", "u1", 1));
+    EXPECT_FALSE(client()->addTransid("x", "u;1", 1));
     EXPECT_EQ(store()->getStringForKey("listbuyvn"), "tx9,u1,1;tx-u1-9,u12,5")
         << "added once per id; ids holding a separator are refused";
 }
@@ -295,37 +295,6 @@ TEST_F(TopupTest, APollDueWhileThePreviousIsUnansweredIsSkipped)
     EXPECT_EQ(client()->getCountCheckBuy(), 2) << "only the polls sent count";
 }
 
-namespace {
-
-/// Writes of `key` to the saved store fail until this ends: a trigger put on the store's file through a second
-/// connection, as a full disk or an I/O error would make SQLite refuse the write.
-class StoreWriteFails {
-public:
-    explicit StoreWriteFails(const std::string& key)
-    {
-        EXPECT_EQ(sqlite3_open(store()->getFilePath().c_str(), &db_), SQLITE_OK);
-        const std::string when = " ON data WHEN NEW.key = '" + key + "' BEGIN SELECT RAISE(ABORT, 'write refused'); END;";
-        exec("CREATE TRIGGER refuse_insert BEFORE INSERT" + when);
-        exec("CREATE TRIGGER refuse_update BEFORE UPDATE" + when);
-    }
-    ~StoreWriteFails()
-    {
-        exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
-        sqlite3_close(db_);
-    }
-
-private:
-    void exec(const std::string& sql)
-    {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-    }
-    sqlite3* db_ = nullptr;
-};
-
-} // namespace
-
 TEST_F(TopupTest, ACreditWhoseSaveFailsStaysPendingAndIsReportedOnceSaved)
 {
     const std::string id = "dev1" + std::to_string(now_.load());
@@ -378,6 +347,65 @@ TEST_F(TopupTest, ACreditWhoseSaveFailsStaysPendingAndIsReportedOnceSaved)
     ASSERT_EQ(delegate_.heard.size(), 2u);
     EXPECT_EQ(delegate_.heard[1].tranId, "tx2");
     EXPECT_EQ(delegate_.heard[1].amount, 20);
+}
+
+// A top-up whose pending entry cannot be saved is not sent: paid, it could never be credited, as the server's
+// confirmation would find nothing to settle. The player sees the failure notice and may try again.
+TEST_F(TopupTest, ATopupWhosePendingEntryCannotBeSavedIsNotSent)
+{
+    server_.answer("paycard", {R"({"status":1})"});
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":"NAP B","headnumber":8200}]})"});
+    server_.answer("checksession", {R"({"status":1,"amount":100,"sessionid":"{id}"})"});
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":100})"});
+    for (const bool card : {true, false}) {
+        SCOPED_TRACE(card ? "card" : "SMS");
+        dismissAll(); // before the client goes: the processing notice calls it when dismissed
+        IAVN::resetForTests();
+        delegate_.heard.clear();
+        client()->init("u1", &delegate_);
+        const size_t cards = server_.requests("paycard").size();
+        const size_t polls = server_.requests("checksession").size();
+        const auto start = [this, card]() {
+            if (card) {
+                client()->sendCard("serial", "code", "VT");
+            } else {
+                client()->sendSms(0);
+            }
+            settle();
+        };
+        {
+            StoreWriteFails refused("listbuyvn");
+            start();
+        }
+        EXPECT_EQ(server_.requests("paycard").size(), cards) << "the card left with nothing saved";
+        EXPECT_FALSE(client()->isSmsUnderWay()) << "the one-SMS guard ends";
+        EXPECT_EQ(noticeShown(), kFailed);
+        EXPECT_EQ(dialogCount(), 1) << "no busy indicator or processing notice left behind";
+        EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+        EXPECT_FALSE(client()->isCheckBuy()) << "memory follows the store";
+        EXPECT_EQ(client()->getTranId(), "");
+        for (int second = 0; second < 15; ++second) tick(1000);
+        EXPECT_EQ(server_.requests("checksession").size(), polls) << "nothing to poll";
+        dismissAll();
+
+        // The store takes writes again: the next try is saved, sent, polled and credited once.
+        start();
+        const std::string id = client()->getTranId();
+        ASSERT_NE(id, "");
+        if (card) {
+            EXPECT_EQ(server_.requests("paycard").size(), cards + 1);
+        } else {
+            EXPECT_TRUE(client()->isSmsUnderWay());
+            client()->onSendSMS(1);
+        }
+        EXPECT_EQ(noticeShown(), kProcessing);
+        for (int second = 0; second < 15; ++second) tick(1000);
+        ASSERT_EQ(delegate_.heard.size(), 1u);
+        EXPECT_EQ(delegate_.heard[0].tranId, id);
+        EXPECT_EQ(delegate_.heard[0].amount, 100);
+        EXPECT_EQ(store()->getStringForKey("listbuyvn"), "");
+        EXPECT_EQ(store()->getStringForKey("listbuySucHTTP"), "");
+    }
 }
 
 TEST_F(TopupTest, RefusedCardAndSmsNotSentLeaveNothingPending)

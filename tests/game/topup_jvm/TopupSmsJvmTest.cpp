@@ -6,6 +6,7 @@
 #include "BridgeJvmTest.h"
 #include "PaymentServer.h"
 #include "RecordingDelegate.h"
+#include "StoreWriteFails.h"
 #include "TestEnv.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/UserDefault.h"
@@ -38,7 +39,7 @@ void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
 /// The game's scene on a headless GL view (the notices are labels), the top-up client against a scripted payment
 /// server, and the desktop Java side holding each SMS result until the test releases it on a Java thread.
-class TopupSmsJvmTest : public bridgetest::BridgeJvmTest, public ::testing::WithParamInterface<OverlapCase> {
+class TopupSmsJvm : public bridgetest::BridgeJvmTest {
 protected:
     void SetUp() override
     {
@@ -145,6 +146,8 @@ protected:
     std::vector<std::string> savedPaths_;
 };
 
+class TopupSmsJvmTest : public TopupSmsJvm, public ::testing::WithParamInterface<OverlapCase> {};
+
 // One SMS at a time: a second sendSms or regAcc, made while the syntax list is fetched or while the sent SMS awaits
 // its result, is refused with the failure notice. Exactly one SMS leaves, and its top-up is polled and credited.
 TEST_P(TopupSmsJvmTest, ASecondSmsWhileOneIsUnderWayIsRefusedAndTheFirstIsCredited)
@@ -198,5 +201,46 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"SmsTopupThenRegistrationWhileTheResultIsAwaited", Second::Registration,
                                   When::ResultAwaited}),
     [](const ::testing::TestParamInfo<OverlapCase>& param) { return std::string(param.param.name); });
+
+// An SMS top-up whose pending entry cannot be saved never leaves the phone: paid, it could never be credited, as the
+// server's confirmation would find nothing to settle. The one-SMS guard ends, so the player's next try is taken.
+TEST_F(TopupSmsJvm, AnSmsTopupWhosePendingEntryCannotBeSavedIsNotSent)
+{
+    scriptSet("GameHelper.sendSms.thread", "held");
+    server_.answer("getsyntax", {R"({"list":[{"syntax":"NAP A","headnumber":8700},{"syntax":"NAP B","headnumber":8200}]})"});
+    server_.answer("checksession", {R"({"status":1,"amount":100,"sessionid":"{id}"})"});
+    server_.answer("getexchagne", {R"({"status":1,"tranid":"{id}","amount":100})"});
+    client()->init("u1", &delegate_);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    {
+        StoreWriteFails refused("listbuyvn");
+        client()->sendSms(0);
+        // The syntax list's answer either sends the SMS or ends the guard.
+        ASSERT_TRUE(frameUntil([] { return !client()->isSmsUnderWay() || !calls("GameHelper.sendSms").empty(); }));
+        settleAll();
+    }
+    EXPECT_TRUE(calls("GameHelper.sendSms").empty()) << "an SMS left with nothing saved";
+    EXPECT_FALSE(client()->isSmsUnderWay());
+    EXPECT_TRUE(isNoticeOnScreen(kFailed));
+    EXPECT_FALSE(isNoticeOnScreen(kProcessing));
+    EXPECT_EQ(store->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(client()->getTranId(), "");
+
+    client()->sendSms(0); // the list is known now: sent at once
+    ASSERT_TRUE(frameUntil([] { return !calls("GameHelper.sendSms").empty(); }));
+    const std::vector<std::string> sms = calls("GameHelper.sendSms");
+    ASSERT_EQ(sms.size(), 1u);
+    const std::string id = client()->getTranId();
+    EXPECT_EQ(sms[0], "GameHelper.sendSms(\"8700\", \"NAP A " + id + "\")");
+    EXPECT_EQ(releaseHeldOnJavaThread(), 1);
+    settle();
+    EXPECT_TRUE(isNoticeOnScreen(kProcessing));
+    for (int second = 0; second < 15; ++second) tick(1000);
+    ASSERT_EQ(delegate_.heard.size(), 1u);
+    EXPECT_EQ(delegate_.heard[0].tranId, id);
+    EXPECT_EQ(delegate_.heard[0].amount, 100);
+    EXPECT_EQ(store->getStringForKey("listbuyvn"), "");
+    EXPECT_EQ(store->getStringForKey("listbuySucHTTP"), "");
+}
 
 } // namespace

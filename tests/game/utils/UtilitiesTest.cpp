@@ -46,6 +46,51 @@ TEST(StringUtilTest, SplitTable)
     for (const Case& c : cases) EXPECT_EQ(StringUtil::split(c.text, ','), c.fields) << "text: " << c.text;
 }
 
+// The one integer reader of saved text, scripts and the launcher's options: plain decimal digits and nothing else.
+TEST(StringUtilTest, ParseIntegerTakesPlainDecimalsWithinTheBounds)
+{
+    struct Case {
+        std::string text;
+        long long low;
+        long long high;
+        bool read;
+        long long value;
+    };
+    const long long kMax = 9223372036854775807LL;
+    const Case cases[] = {
+        {"0", 0, 10, true, 0},
+        {"10", 0, 10, true, 10},
+        {"11", 0, 10, false, 0},
+        {"4294967295", 0, 4294967295LL, true, 4294967295LL},
+        {"-5", -10, 10, true, -5},
+        {"-0", -10, 10, true, 0},
+        {"-10", -10, 10, true, -10},
+        {"-11", -10, 10, false, 0},
+        {"-5", 0, 10, false, 0},
+        {"-0", 0, 10, false, 0}, // no sign where no negative is allowed
+        {"+5", 0, 10, false, 0},
+        {"+5", -10, 10, false, 0},
+        {" 5", 0, 10, false, 0},
+        {"5 ", 0, 10, false, 0},
+        {"5x", 0, 10, false, 0},
+        {"1.0", 0, 10, false, 0},
+        {"0x5", 0, 10, false, 0},
+        {"", 0, 10, false, 0},
+        {"-", -10, 10, false, 0},
+        {"--5", -10, 10, false, 0},
+        {"9223372036854775807", 0, kMax, true, kMax},
+        {"9223372036854775808", 0, kMax, false, 0},
+        {"18446744073709551617", 0, kMax, false, 0},
+        {std::string("5\0", 2), 0, 10, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.text + "'");
+        long long value = 77;
+        EXPECT_EQ(StringUtil::parseInteger(c.text, c.low, c.high, &value), c.read);
+        EXPECT_EQ(value, c.read ? c.value : 77) << "untouched when refused";
+    }
+}
+
 TEST(StringUtilTest, ReplaceAllIsCaseInsensitiveAndNeverRescans)
 {
     EXPECT_EQ(StringUtil::replaceAll("Abc abc", "ABC", "x"), "x x");

@@ -33,7 +33,8 @@ import java.util.UUID;
  *
  * <p>The store's ledger: with {@code BillingHelper.ledger} naming a file, every answer that is due but not yet
  * delivered is kept there (written before the purchase call returns), and an answer leaves it once the game's
- * native has taken it (entries are matched by token). {@link #connect}, run when the game's library has been loaded
+ * native has taken it and saved it (entries are matched by token): one the game could only hold in memory, its saved
+ * store taking no write, stays owed. {@link #connect}, run when the game's library has been loaded
  * (as a phone's helper connects when its activity starts), delivers what the ledger still holds, so a purchase
  * answered after the game was killed reaches the next launch. Redelivered answers come from a Java thread
  * ({@code BillingHelper.redeliver.thread}, {@code BillingHelper.redeliver.delayMs} change that). With
@@ -60,6 +61,9 @@ public final class BillingHelper {
     private BillingHelper() {}
 
     public static native void onPurchase(int type, int result, String first, String second);
+
+    /** True while the game holds the answer with this token in memory only, its saved store taking no write. */
+    private static native boolean isAnswerUnsaved(String token);
 
     public static void purchase(String productId) {
         CallRecorder.record("BillingHelper", "purchase", productId);
@@ -137,6 +141,8 @@ public final class BillingHelper {
     private static void deliver(Answer answer) {
         onPurchase(answer.type, answer.result, answer.first, answer.second);
         if (Script.getBoolean(PREFIX + "keepDelivered", false)) return;
+        // Still owed: a kill before the game saves it would lose it. The next connection delivers it again.
+        if (isAnswerUnsaved(answer.second)) return;
         synchronized (ledgerLock) {
             List<Answer> ledger = readLedger();
             ledger.removeIf(a -> a.second.equals(answer.second));
