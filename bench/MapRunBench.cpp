@@ -1,6 +1,6 @@
 // Cost of each map's scripted run (the script of tests/game/maps where a map has one, else walking right and
-// hopping with auto-shoot; the soldier kept alive by the harness's test switch, but on map 1, whose script wins
-// on its own lives) with drawing off: simulated seconds per wall second (and per second of the main thread's CPU
+// hopping with auto-shoot; each script wins on the soldier's own lives, but on map 6 the harness's test switch
+// stands in for the rewarded videos no JVM answers here) with drawing off: simulated seconds per wall second (and per second of the main thread's CPU
 // time) over the whole run, and the CPU time of the worst frame while the boss fights (from the update the boss
 // first wakes within 2000 px of the player to its fall), with the median of those frames. CPU time is the main
 // thread's (schedules, the play loop, actions, the physics step). `won` says the run beat its boss.
@@ -33,7 +33,7 @@
 namespace {
 
 constexpr float kFrameSeconds = 1.f / 60.f;
-// The longest scripted run (map 4) ends after about 33400 frames.
+// The longest scripted run (map 6) ends after about 31900 frames.
 constexpr long kMaxFrames = 60 * 60 * 10;
 
 double threadCpuMillis()
@@ -115,10 +115,12 @@ void BM_MapRun(benchmark::State& state)
         }
         harness::RunConfig config;
         config.map = map;
-        // The scripts were made with seed 11; map 1's wins on the soldier's own lives, the others with the switch.
+        // The scripts were made with seed 11; each wins on the soldier's own lives from the store its first line
+        // gives. No JVM runs here, so no rewarded video answers a lose dialog: map 6's run, whose continues are
+        // videos, is kept alive by the harness's switch instead.
         config.seed = 11;
         config.maxFrames = kMaxFrames;
-        config.invulnerable = map != 1;
+        config.invulnerable = map == 6;
         harness::ScriptedRun run(config, *script);
         engine::Director* director = engine::Director::getInstance();
         const auto start = std::chrono::steady_clock::now();
