@@ -185,15 +185,15 @@ void AdvHelper::init()
     UserDefault* store = UserDefault::getInstance();
     gSavedRead = store->isAvailable();
     gWatchedUnread = 0;
+    gRemoteWaterfall = false;
     gRemoteQuota = false;
     if (!gSavedRead) ENGINE_LOGW(kTag, "Adv: the store does not answer; the saved quota is read when it does");
     const std::string full = store->getStringForKey(kKeyShowFull, "0,2,2,0");
     const std::string native = store->getStringForKey(kKeyShowNative, "0,1");
     _listShowFull.clear();
     _listShowNative.clear();
-    setStepShowFull(full, false);
+    applyWaterfall(full);
     setStepShowNative(native, false);
-    gRemoteWaterfall = false;
     FIRHelper::getConfigAds();
     loadFullForNext();
     loadNativeForNext();
@@ -208,8 +208,7 @@ void AdvHelper::onStoreAnswers()
     UserDefault* store = UserDefault::getInstance();
     if (!gRemoteWaterfall) {
         _listShowFull.clear();
-        setStepShowFull(store->getStringForKey(kKeyShowFull, "0,2,2,0"), false);
-        gRemoteWaterfall = false;
+        applyWaterfall(store->getStringForKey(kKeyShowFull, "0,2,2,0"));
     }
     checkShowGift();
     if (gWatchedUnread > 0) {
@@ -454,14 +453,19 @@ bool AdvHelper::showDailyGift()
 
 // ---- remote settings ----------------------------------------------------------------------------------------
 
-void AdvHelper::setStepShowFull(const std::string& ids, bool save)
+void AdvHelper::applyWaterfall(const std::string& ids)
 {
-    gRemoteWaterfall = true;
     const std::vector<std::string> fields = StringUtil::split(ids, ',');
     if (!fields.empty()) {
         _listShowFull.clear();
         for (const std::string& field : fields) _listShowFull.push_back(leadingInt(field));
     }
+}
+
+void AdvHelper::setStepShowFull(const std::string& ids, bool save)
+{
+    gRemoteWaterfall = true;
+    applyWaterfall(ids);
     if (save) UserDefault::getInstance()->setStringForKey(kKeyShowFull, ids);
 }
 

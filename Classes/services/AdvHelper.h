@@ -107,4 +107,8 @@ public:
 
     /// Restores every static to its start value (tests; a process starts with them).
     static void resetForTests();
+
+private:
+    /// The full-screen waterfall from a list of ids, as the store or the remote configuration gives it.
+    static void applyWaterfall(const std::string& ids);
 };
